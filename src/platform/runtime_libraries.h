@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+namespace vantelo::platform {
+
+// Libraries loaded while the program runs (dlopen, RTLD_NOW | RTLD_LOCAL).
+// Each successful load is remembered so that shutdown can unload it.
+
+// A path containing '/' is loaded from there; a bare name goes through the
+// loader's search order (LD_LIBRARY_PATH, the cache, the system folders).
+// Returns the handle, or nullptr when the library cannot be loaded.
+void* loadRuntimeLibrary(const std::string& pathOrName);
+
+// Unloads one handle returned by loadRuntimeLibrary and forgets it.
+void unloadRuntimeLibrary(void* handle);
+
+// Unloads every library still remembered, the most recently loaded first.
+void unloadAllRuntimeLibraries();
+
+// The shutdown step the shell runs after exitCleanup; same as above.
+void unloadRuntimeLibraries();
+
+}  // namespace vantelo::platform
