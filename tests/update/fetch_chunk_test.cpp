@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChunkFetchCase{"EmptyBodyNoRead", "/empty", 0, 10240, 0},
         ChunkFetchCase{"LargeBodyCappedChunk", "/sized?n=300000", 300000, 102400, -1},
         ChunkFetchCase{"LargeNoLengthArrivesWhole", "/sized?n=300000&cl=0", 300000, 10240, -1},
+        // The redirect's own length (5, "moved") says nothing of the final body.
+        ChunkFetchCase{"LengthOfFinalResponseCounts", "/redirect", 3, 4, 1},
         // Announces 5, sends 3 and closes: chunk 6, the 3 bytes kept.
         ChunkFetchCase{"AnnouncedFive", "/length-header?v=5", 3, 6, 1},
         ChunkFetchCase{"AnnouncedWithBlanks", "/length-header?v=%20%203", 3, 4, 1}),
