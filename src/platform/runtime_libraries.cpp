@@ -41,6 +41,4 @@ void unloadAllRuntimeLibraries() {
   }
 }
 
-void unloadRuntimeLibraries() { unloadAllRuntimeLibraries(); }
-
 }  // namespace vantelo::platform

@@ -15,9 +15,7 @@ void* loadRuntimeLibrary(const std::string& pathOrName);
 void unloadRuntimeLibrary(void* handle);
 
 // Unloads every library still remembered, the most recently loaded first.
+// Shutdown runs this after exitCleanup, and so does a fatal error.
 void unloadAllRuntimeLibraries();
-
-// The shutdown step the shell runs after exitCleanup; same as above.
-void unloadRuntimeLibraries();
 
 }  // namespace vantelo::platform

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: skin_probe ensure | apply N\n");
     return 2;
   }
-  vantelo::platform::unloadRuntimeLibraries();
+  vantelo::platform::unloadAllRuntimeLibraries();
   if (const char* file = std::getenv("SKIN_RECORD")) {
     if (FILE* out = std::fopen(file, "a")) {
       std::fputs("shutdown\n", out);
