@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+"""Serves the bundled demo publisher site on 127.0.0.1.
+
+    serve.py --port N [--root DIR] [--version-body TEXT]
+
+--port 0 picks a free port. Once listening, one line goes to stdout:
+"serving http://127.0.0.1:PORT/ from DIR". Requests are not logged.
+
+Besides the files under DIR (default: site/ next to this script), the server
+answers /uploads/banbenhao.txt itself with TEXT encoded as UTF-8 (default
+"1.0", no newline), so the version the program sees can be changed without
+touching the files.
+"""
+
+import argparse
+import http.server
+import os
+import posixpath
+import socketserver
+import sys
+import urllib.parse
+
+VERSION_PATH = "/uploads/banbenhao.txt"
+DEFAULT_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "site")
+
+CONTENT_TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".htm": "text/html; charset=utf-8",
+    ".txt": "text/plain; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".json": "application/json",
+    ".svg": "image/svg+xml",
+    ".png": "image/png",
+    ".jpg": "image/jpeg",
+    ".jpeg": "image/jpeg",
+    ".gif": "image/gif",
+    ".ico": "image/x-icon",
+    ".rar": "application/vnd.rar",
+}
+
+
+class ThreadingServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def make_handler(root, version_body):
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def version_string(self):
+            return "PexaroWeb/1.0"
+
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, directory=root, **kwargs)
+
+        def log_message(self, *args):
+            pass
+
+        def do_GET(self):
+            self._serve(send_body=True)
+
+        def do_HEAD(self):
+            self._serve(send_body=False)
+
+        def _serve(self, send_body):
+            path = urllib.parse.urlsplit(self.path).path
+            if urllib.parse.unquote(path) == VERSION_PATH:
+                self._send_bytes(version_body, CONTENT_TYPES[".txt"],
+                                 send_body)
+                return
+            local = self.translate_path(self.path)
+            if os.path.isdir(local):
+                index = os.path.join(local, "index.html")
+                if not path.endswith("/"):
+                    self.send_response(301)
+                    self.send_header("Location", path + "/")
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return
+                local = index
+            # No directory listings: a publisher site would not show them.
+            if not os.path.isfile(local):
+                self.send_error(404, "Not Found")
+                return
+            try:
+                with open(local, "rb") as f:
+                    data = f.read()
+            except OSError:
+                self.send_error(404, "Not Found")
+                return
+            self._send_bytes(data, self.guess_type(local), send_body)
+
+        def _send_bytes(self, data, content_type, send_body):
+            self.send_response(200)
+            self.send_header("Content-Type", content_type)
+            self.send_header("Content-Length", str(len(data)))
+            self.send_header("Cache-Control", "no-store")
+            self.end_headers()
+            if send_body:
+                self.wfile.write(data)
+
+        def translate_path(self, path):
+            # A client that sends the UTF-8 bytes of a name unescaped (the
+            # installer's name is Chinese) reaches us as Latin-1 characters;
+            # turn them back into the name on disk.
+            path = urllib.parse.urlsplit(path).path
+            try:
+                path = path.encode("latin-1").decode("utf-8")
+            except (UnicodeEncodeError, UnicodeDecodeError):
+                pass
+            path = urllib.parse.unquote(path)
+            parts = [p for p in posixpath.normpath(path).split("/")
+                     if p and p not in (".", "..")]
+            return os.path.join(root, *parts)
+
+        def guess_type(self, path):
+            ext = os.path.splitext(path)[1].lower()
+            return CONTENT_TYPES.get(ext, "application/octet-stream")
+
+    return Handler
+
+
+def parse_args(argv):
+    parser = argparse.ArgumentParser(
+        description="Serve the demo publisher site on 127.0.0.1.")
+    parser.add_argument("--port", type=int, required=True,
+                        help="TCP port; 0 picks a free one")
+    parser.add_argument("--root", default=DEFAULT_ROOT,
+                        help="directory to serve (default: %(default)s)")
+    parser.add_argument("--version-body", default="1.0",
+                        help="body of %s (default: %%(default)s)"
+                        % VERSION_PATH)
+    return parser.parse_args(argv)
+
+
+def main(argv=None):
+    args = parse_args(argv)
+    root = os.path.abspath(args.root)
+    if not os.path.isdir(root):
+        sys.exit("serve.py: no such directory: %s" % root)
+    handler = make_handler(root, args.version_body.encode("utf-8"))
+    server = ThreadingServer(("127.0.0.1", args.port), handler)
+    port = server.server_address[1]
+    print("serving http://127.0.0.1:%d/ from %s" % (port, root), flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    main()
