@@ -16,6 +16,7 @@ import argparse
 import http.server
 import os
 import posixpath
+import re
 import socketserver
 import sys
 import urllib.parse
@@ -99,16 +100,17 @@ def make_handler(root, version_body):
             if send_body:
                 self.wfile.write(data)
 
+        def parse_request(self):
+            # Some clients send the UTF-8 bytes of a name unescaped (the
+            # installer's name is Chinese); escape them so that they parse
+            # as one request target and unquote back to the name on disk.
+            self.raw_requestline = re.sub(
+                rb"[\x80-\xff]", lambda m: b"%%%02X" % m.group()[0],
+                self.raw_requestline)
+            return super().parse_request()
+
         def translate_path(self, path):
-            # A client that sends the UTF-8 bytes of a name unescaped (the
-            # installer's name is Chinese) reaches us as Latin-1 characters;
-            # turn them back into the name on disk.
-            path = urllib.parse.urlsplit(path).path
-            try:
-                path = path.encode("latin-1").decode("utf-8")
-            except (UnicodeEncodeError, UnicodeDecodeError):
-                pass
-            path = urllib.parse.unquote(path)
+            path = urllib.parse.unquote(urllib.parse.urlsplit(path).path)
             parts = [p for p in posixpath.normpath(path).split("/")
                      if p and p not in (".", "..")]
             return os.path.join(root, *parts)

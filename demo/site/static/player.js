@@ -197,12 +197,12 @@ var PexaroPlayer = (function () {
     }
     ctx.fillStyle = "#fff";
     ctx.beginPath(); ctx.arc(bx, by, 3, 0, TAU); ctx.fill();
-    // Score bug.
+    // Score bug, under the channel mark (the LIVE badge owns the top right).
     ctx.fillStyle = "rgba(5,10,20,0.8)";
-    ctx.fillRect(w - 150, 14, 130, 24);
+    ctx.fillRect(12, 42, 130, 24);
     ctx.fillStyle = "#fff";
     ctx.font = "bold 13px sans-serif";
-    ctx.fillText("东城  2 : 1  北港", w - 142, 31);
+    ctx.fillText("东城  2 : 1  北港", 20, 59);
   }
 
   function music(ctx, w, h, t) {
@@ -255,13 +255,13 @@ var PexaroPlayer = (function () {
     ctx.stroke();
     var idx = (3200 + (h * 0.5 - price(base + 60)) * 2).toFixed(2);
     ctx.fillStyle = "rgba(0,0,0,0.55)";
-    ctx.fillRect(w - 170, 14, 150, 40);
+    ctx.fillRect(12, 42, 150, 40);
     ctx.fillStyle = "#fff";
     ctx.font = "12px sans-serif";
-    ctx.fillText("综合指数", w - 160, 30);
+    ctx.fillText("综合指数", 22, 58);
     ctx.font = "bold 15px sans-serif";
     ctx.fillStyle = "#f5b942";
-    ctx.fillText(idx, w - 160, 48);
+    ctx.fillText(idx, 22, 76);
   }
 
   function testcard(ctx, w, h, t) {
