@@ -1,0 +1,240 @@
+#include <gdkmm/pixbufloader.h>
+
+#include "app/hidden_owner_window.h"
+#include "app/make_control.h"
+#include "app/message_loop.h"
+#include "app/open_window_state.h"
+#include "app/program_icon.h"
+#include "app/run_state.h"
+#include "app/shell.h"
+
+namespace vantelo::app {
+
+namespace {
+
+std::vector<Glib::RefPtr<Gdk::Pixbuf>> loadIcons(const std::vector<IconImage>& images) {
+  std::vector<Glib::RefPtr<Gdk::Pixbuf>> icons;
+  for (const IconImage& image : images) {
+    try {
+      auto loader = Gdk::PixbufLoader::create("png");
+      loader->write(image.data, image.size);
+      loader->close();
+      icons.push_back(loader->get_pixbuf());
+    } catch (const Glib::Error&) {
+      // A broken icon leaves the window without that size, nothing worse.
+    }
+  }
+  return icons;
+}
+
+void reenableDisabledWindows(OpenWindow& window) {
+  for (const auto& [serial, wasEnabled] : window.disabledWindows) {
+    if (OpenWindow* other = WindowRegistry::instance().findSerial(serial)) other->enabled = wasEnabled;
+  }
+  window.disabledWindows.clear();
+}
+
+// What follows a window's destruction: the awaited window's wait ends, and
+// once no window is left the run ends.
+void destroyWindow(OpenWindow& window) {
+  const std::uint64_t serial = window.serial;
+  WindowRegistry::instance().retire(window);
+  if (runState().awaitedWindow == serial) runState().awaitedWindow = 0;
+  if (runState().loopStarted && WindowRegistry::instance().empty()) postQuit(0);
+}
+
+void closeOpenWindow(OpenWindow& window) {
+  const std::uint64_t serial = window.serial;
+  const WindowDescription& description = *window.description;
+  if (dispatchEvent(description, "", kCloseRequested, {}).refused()) return;
+  OpenWindow* still = WindowRegistry::instance().findSerial(serial);
+  if (still == nullptr) return;
+  if (still->modal) reenableDisabledWindows(*still);
+  destroyWindow(*still);
+}
+
+// Every control window of its own becomes a real X window: the page view's
+// engine paints completely only into a native window when the view reaches
+// beyond the client area, and a native window can only be covered, for
+// drawing and for the mouse, by native siblings above it.
+std::vector<GdkWindow*> ownWindows(Gtk::Widget& widget) {
+  std::vector<GdkWindow*> windows;
+  if (!widget.get_realized()) return windows;
+  if (widget.get_has_window()) {
+    windows.push_back(gtk_widget_get_window(widget.gobj()));
+    return windows;
+  }
+  // Input-only panes keep their window private; find it among the parent's.
+  GdkWindow* parent = gtk_widget_get_window(widget.gobj());
+  for (GList* child = gdk_window_peek_children(parent); child != nullptr; child = child->next) {
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(GDK_WINDOW(child->data), &owner);
+    if (owner == widget.gobj()) windows.push_back(GDK_WINDOW(child->data));
+  }
+  return windows;
+}
+
+// Puts the controls' windows in list order, the first entry on top.
+void restack(OpenWindow& window) {
+  for (auto it = window.controls.rbegin(); it != window.controls.rend(); ++it) {
+    if (!*it) continue;
+    for (GdkWindow* own : ownWindows((*it)->stackingWidget())) {
+      gdk_window_ensure_native(own);
+      gdk_window_raise(own);
+    }
+  }
+}
+
+bool exists(std::uint64_t serial) { return WindowRegistry::instance().findSerial(serial) != nullptr; }
+
+}  // namespace
+
+bool openWindow(const WindowDescription& description, bool modal) {
+  auto& registry = WindowRegistry::instance();
+  // 1. An open window is only brought forward, unless a destroy is pending.
+  if (OpenWindow* open = registry.find(description)) {
+    if (!open->destroyPending) {
+      open->frame->present();
+      return true;
+    }
+    open->destroyPending = false;
+    reenableDisabledWindows(*open);
+    destroyWindow(*open);
+  }
+  // 2.
+  dispatchWaitingMessages();
+
+  // 3. The frame.
+  auto window = std::make_unique<OpenWindow>();
+  window->serial = registry.nextSerial();
+  window->description = &description;
+  window->owned = modal || !description.showInTaskbar;
+  window->frame = std::make_unique<WindowFrame>(description, window->owned ? &hiddenOwnerWindow() : nullptr);
+  window->frame->setIcons(loadIcons(description.icon.empty() ? programIcon() : description.icon));
+  const std::uint64_t serial = window->serial;
+  window->frame->signalCloseAsked.connect([serial] {
+    if (OpenWindow* open = WindowRegistry::instance().findSerial(serial)) {
+      if (open->enabled) closeOpenWindow(*open);
+    }
+  });
+
+  // 4. Controls, the last entry first.
+  window->controls.resize(description.controls.size());
+  for (std::size_t i = description.controls.size(); i-- > 0;) {
+    const ControlEntry& entry = description.controls[i];
+    const std::string name = entry.name;
+    const WindowDescription* owner = &description;
+    auto control = makeControl(entry, [owner, name](int event, const controls::EventArgs& args) {
+      return dispatchEvent(*owner, name, event, args);
+    });
+    if (!control) return false;  // the frame and what was built go with `window`
+    Gtk::Widget& widget = control->widget();
+    window->frame->clientArea().place(widget, entry.left, entry.top, entry.width, entry.height);
+    widget.set_sensitive(!entry.disable);
+    widget.set_can_focus(entry.tabStop && control->canTakeFocus());
+    window->controls[i] = std::move(control);
+  }
+  OpenWindow& added = registry.add(std::move(window));
+
+  // 5, 6. Stacking order, then the visible controls shown.
+  gtk_widget_realize(GTK_WIDGET(added.frame->gobj()));
+  for (std::size_t i = 0; i < description.controls.size(); ++i) {
+    Gtk::Widget& widget = added.controls[i]->widget();
+    widget.set_visible(description.controls[i].visible);
+    if (widget.get_visible() && !widget.get_realized()) gtk_widget_realize(widget.gobj());
+  }
+  restack(added);
+
+  // 7.
+  dispatchWaitingMessages();
+
+  // 8. created, moved, resized, each only while the window still exists.
+  dispatchEvent(description, "", kCreated, {});
+  if (exists(serial)) dispatchEvent(description, "", kMoved, {});
+  if (exists(serial)) dispatchEvent(description, "", kResized, {});
+
+  // 9. Shown; showing activates it.
+  if (OpenWindow* open = registry.findSerial(serial)) {
+    if (description.startPosition == 2) open->frame->iconify();
+    if (description.startPosition == 3 && description.maxButton) open->frame->maximize();
+    open->frame->show();
+    open->frame->present();
+    restack(*open);
+  }
+
+  // 10. A modal window disables every other window that has no owner.
+  if (modal) {
+    if (OpenWindow* open = registry.findSerial(serial)) {
+      open->modal = true;
+      for (OpenWindow* other : registry.all()) {
+        if (other == open || other->owned) continue;
+        open->disabledWindows.emplace_back(other->serial, other->enabled);
+        other->enabled = false;
+      }
+    }
+  }
+
+  // 11.
+  if (modal) {
+    const std::uint64_t saved = runState().awaitedWindow;
+    runState().awaitedWindow = serial;
+    modalWait();
+    runState().awaitedWindow = saved;
+  }
+  return true;
+}
+
+void requestDestroy(const WindowDescription& description) {
+  OpenWindow* open = WindowRegistry::instance().find(description);
+  if (open == nullptr) return;
+  open->destroyPending = true;
+  const std::uint64_t serial = open->serial;
+  postMessage([serial] {
+    OpenWindow* target = WindowRegistry::instance().findSerial(serial);
+    if (target == nullptr || !target->destroyPending) return;
+    target->destroyPending = false;
+    reenableDisabledWindows(*target);
+    destroyWindow(*target);
+  });
+}
+
+void closeWindow(const WindowDescription& description) {
+  if (OpenWindow* open = WindowRegistry::instance().find(description)) closeOpenWindow(*open);
+}
+
+bool isWindowOpen(const WindowDescription& description) {
+  return WindowRegistry::instance().find(description) != nullptr;
+}
+
+bool isWindowEnabled(const WindowDescription& description) {
+  OpenWindow* open = WindowRegistry::instance().find(description);
+  return open != nullptr && open->enabled;
+}
+
+controls::DispatchResult dispatchEvent(const WindowDescription& description, const std::string& control, int event,
+                                       const controls::EventArgs& args) {
+  const std::vector<EventBinding>* bindings = &description.bindings;
+  if (!control.empty()) {
+    bindings = nullptr;
+    for (const ControlEntry& entry : description.controls) {
+      if (entry.name == control) bindings = &entry.bindings;
+    }
+    if (bindings == nullptr) return {};
+  }
+  for (const EventBinding& binding : *bindings) {
+    if (binding.event != event || !binding.handler) continue;
+    ++runState().handlerDepth;
+    std::optional<bool> value;
+    try {
+      value = binding.handler(args);
+    } catch (...) {
+      --runState().handlerDepth;
+      throw;
+    }
+    --runState().handlerDepth;
+    return {true, value.has_value(), value.value_or(false)};
+  }
+  return {};
+}
+
+}  // namespace vantelo::app

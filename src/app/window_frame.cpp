@@ -1,0 +1,103 @@
+#include "app/window_frame.h"
+
+#include <gdkmm/display.h>
+#include <gdkmm/monitor.h>
+#include <gtkmm/menuitem.h>
+
+#include "app/frame_metrics.h"
+
+namespace vantelo::app {
+
+WindowFrame::WindowFrame(const WindowDescription& description, Gtk::Window* owner)
+    : frame_(Gtk::ORIENTATION_VERTICAL, 0),
+      titleBar_(description.caption, description.minButton, description.controlBox),
+      client_(clientWidth(description.width), clientHeight(description.height)) {
+  get_style_context()->add_class("vantelo-window");
+  set_title(description.caption);
+  set_decorated(false);
+  set_resizable(false);
+  set_keep_above(description.alwaysOnTop);
+  if (owner != nullptr) {
+    set_transient_for(*owner);
+    set_skip_taskbar_hint(true);
+  }
+  background_.get_style_context()->add_class("vantelo-client");
+  background_.set_visible_window(true);
+  background_.add_events(Gdk::BUTTON_PRESS_MASK);
+  background_.add(client_);
+  frame_.get_style_context()->add_class("vantelo-frame");
+  titleArea_.set_visible_window(false);
+  titleArea_.add_events(Gdk::BUTTON_PRESS_MASK);
+  titleArea_.add(titleBar_);
+  titleArea_.signal_button_press_event().connect(sigc::mem_fun(*this, &WindowFrame::onTitleBarPress), false);
+  frame_.pack_start(titleArea_, Gtk::PACK_SHRINK);
+  frame_.pack_start(background_, Gtk::PACK_SHRINK);
+  add(frame_);
+
+  titleBar_.signalClose().connect([this] { signalCloseAsked.emit(); });
+  titleBar_.signalMinimise().connect([this] { iconify(); });
+
+  if (description.startPosition == 0) {
+    move(description.left, description.top);
+  } else {
+    const Gdk::Point at = centredPosition(description.width, description.height);
+    move(at.get_x(), at.get_y());
+  }
+  titleBar_.show_all();
+  titleArea_.show();
+  background_.show();
+  client_.show();
+  frame_.show();
+}
+
+bool WindowFrame::onTitleBarPress(GdkEventButton* event) {
+  if (event->type != GDK_BUTTON_PRESS) return true;  // no maximising by double-click
+  if (event->button == 1) {
+    begin_move_drag(1, static_cast<int>(event->x_root), static_cast<int>(event->y_root), event->time);
+    return true;
+  }
+  if (event->button == 3) {
+    // The window menu: the manager's own where it offers one.
+    if (!gdk_window_show_window_menu(get_window()->gobj(), reinterpret_cast<GdkEvent*>(event))) {
+      windowMenu_ = std::make_unique<Gtk::Menu>();
+      auto* minimise = Gtk::manage(new Gtk::MenuItem("最小化(_N)", true));
+      auto* close = Gtk::manage(new Gtk::MenuItem("关闭(_C)\tAlt+F4", true));
+      minimise->signal_activate().connect([this] { iconify(); });
+      close->signal_activate().connect([this] { signalCloseAsked.emit(); });
+      windowMenu_->append(*minimise);
+      windowMenu_->append(*close);
+      windowMenu_->show_all();
+      windowMenu_->popup_at_pointer(reinterpret_cast<GdkEvent*>(event));
+    }
+    return true;
+  }
+  return false;
+}
+
+void WindowFrame::setIcons(const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& icons) {
+  if (icons.empty()) return;
+  set_icon_list(icons);
+  Glib::RefPtr<Gdk::Pixbuf> smallest = icons.front();
+  for (const auto& icon : icons) {
+    if (icon->get_width() < smallest->get_width()) smallest = icon;
+  }
+  titleBar_.setIcon(smallest);
+}
+
+bool WindowFrame::on_delete_event(GdkEventAny*) {
+  signalCloseAsked.emit();
+  return true;  // the shell decides and destroys the window itself
+}
+
+Gdk::Point centredPosition(int width, int height) {
+  auto display = Gdk::Display::get_default();
+  auto monitor = display->get_primary_monitor();
+  if (!monitor) monitor = display->get_monitor(0);
+  Gdk::Rectangle screen;
+  monitor->get_geometry(screen);
+  // Each division truncates toward zero, as integer division does.
+  return Gdk::Point(screen.get_x() + (screen.get_width() - width) / 2,
+                    screen.get_y() + (screen.get_height() - height) / 2);
+}
+
+}  // namespace vantelo::app

@@ -1,0 +1,46 @@
+#pragma once
+#include <gtkmm/box.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/menu.h>
+#include <memory>
+#include <gtkmm/window.h>
+
+#include "app/client_area.h"
+#include "app/title_bar.h"
+#include "app/window_description.h"
+
+namespace vantelo::app {
+
+// The top-level window built from a description's fields: exact outer size,
+// fixed frame, own title bar, and a client area that clips its controls.
+// The frame is drawn by the program (the window manager draws none), so the
+// outer size and position are exact and the skin draws the frame too.
+class WindowFrame : public Gtk::Window {
+ public:
+  WindowFrame(const WindowDescription& description, Gtk::Window* owner);
+
+  ClientArea& clientArea() { return client_; }
+  Gtk::EventBox& background() { return background_; }
+  void setIcons(const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& icons);
+
+  // Asked to close by the title bar, the window manager (Alt+F4, window menu).
+  sigc::signal<void> signalCloseAsked;
+
+ protected:
+  bool on_delete_event(GdkEventAny* event) override;
+
+ private:
+  bool onTitleBarPress(GdkEventButton* event);
+
+  std::unique_ptr<Gtk::Menu> windowMenu_;
+  Gtk::Box frame_;
+  Gtk::EventBox titleArea_;
+  TitleBar titleBar_;
+  Gtk::EventBox background_;
+  ClientArea client_;
+};
+
+// Where a window of that outer size goes when centred on the primary screen.
+Gdk::Point centredPosition(int width, int height);
+
+}  // namespace vantelo::app

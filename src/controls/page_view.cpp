@@ -1,0 +1,211 @@
+#include "controls/page_view.h"
+
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <array>
+
+#include "controls/web_context.h"
+#include "platform/open_web_address.h"
+
+namespace vantelo::controls {
+
+namespace {
+
+bool isWebAddress(const char* uri) {
+  if (uri == nullptr) return false;
+  return g_ascii_strncasecmp(uri, "http://", 7) == 0 || g_ascii_strncasecmp(uri, "https://", 8) == 0;
+}
+
+}  // namespace
+
+struct PageView::Signals {
+  static PageView* self(gpointer data) { return static_cast<PageView*>(data); }
+
+  static DispatchResult raise(PageView* view, int event, const EventArgs& args = {}) {
+    return view->sink_ ? view->sink_(event, args) : DispatchResult{};
+  }
+
+  static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                               WebKitPolicyDecisionType type, gpointer data) {
+    PageView* view = self(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      g_object_ref(decision);
+      const bool refused = raise(view, kAboutToNavigate).refused();
+      if (refused) {
+        webkit_policy_decision_ignore(decision);
+      } else {
+        webkit_policy_decision_use(decision);
+      }
+      g_object_unref(decision);
+      return TRUE;
+    }
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+      WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+      WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+      std::string uri = webkit_uri_request_get_uri(request) ? webkit_uri_request_get_uri(request) : "";
+      g_object_ref(decision);
+      const bool refused = raise(view, kAboutToOpenWindow).refused();
+      // The engine has no window of its own to open; as the system's engine
+      // did, the page goes to the user's browser. Other schemes are dropped.
+      webkit_policy_decision_ignore(decision);
+      g_object_unref(decision);
+      if (!refused && isWebAddress(uri.c_str())) platform::openWebAddress(uri);
+      return TRUE;
+    }
+    return FALSE;
+  }
+
+  // Scripts that call window.open arrive here once the policy let them through.
+  static GtkWidget* create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+    PageView* view = self(data);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = webkit_uri_request_get_uri(request);
+    std::string address = uri ? uri : "";
+    if (!raise(view, kAboutToOpenWindow).refused() && isWebAddress(address.c_str())) {
+      platform::openWebAddress(address);
+    }
+    return nullptr;
+  }
+
+  static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    PageView* view = self(data);
+    std::weak_ptr<bool> alive = view->alive_;
+    switch (event) {
+      case WEBKIT_LOAD_STARTED:
+        raise(view, kLoadStarted);
+        break;
+      case WEBKIT_LOAD_COMMITTED:
+        raise(view, kNavigated);
+        break;
+      case WEBKIT_LOAD_FINISHED:
+        raise(view, kLoadFinished);
+        if (alive.expired()) return;
+        raise(view, kDocumentReady);
+        break;
+      default:
+        break;
+    }
+  }
+
+  static void progress(GObject* object, GParamSpec*, gpointer data) {
+    const double fraction = webkit_web_view_get_estimated_load_progress(WEBKIT_WEB_VIEW(object));
+    raise(self(data), kLoadProgress, {static_cast<int>(fraction * 100 + 0.5)});
+  }
+
+  static void title(GObject*, GParamSpec*, gpointer data) { raise(self(data), kTitleChanged); }
+
+  static void mouseTarget(WebKitWebView*, WebKitHitTestResult*, guint, gpointer data) {
+    raise(self(data), kStatusTextChanged);
+  }
+
+  static void historyChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, gpointer data) {
+    PageView* view = self(data);
+    std::weak_ptr<bool> alive = view->alive_;
+    const bool forward = webkit_web_view_can_go_forward(view->view_);
+    const bool back = webkit_web_view_can_go_back(view->view_);
+    raise(view, kCommandStateChanged, {0, forward});
+    if (alive.expired()) return;
+    raise(view, kCommandStateChanged, {1, back});
+  }
+
+  // With Silent set the engine may show no dialog of its own: each request
+  // is answered as a dismissed dialog would be.
+  static gboolean scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+    if (!self(data)->silent_) return FALSE;
+    if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_CONFIRM ||
+        webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+      webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+    }
+    return TRUE;
+  }
+
+  static gboolean permission(WebKitWebView*, WebKitPermissionRequest* request, gpointer data) {
+    if (!self(data)->silent_) return FALSE;
+    webkit_permission_request_deny(request);
+    return TRUE;
+  }
+
+  static gboolean authenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer data) {
+    if (!self(data)->silent_) return FALSE;
+    webkit_authentication_request_cancel(request);
+    return TRUE;
+  }
+
+  static gboolean suppressWhenSilent(WebKitWebView*, gpointer, gpointer data) { return self(data)->silent_; }
+
+  static gboolean enterFullScreen(WebKitWebView*, gpointer data) {
+    PageView* view = self(data);
+    if (!view->fullScreen_) return FALSE;
+    view->isFullScreen_ = true;
+    view->fullScreen_(true);
+    return TRUE;
+  }
+
+  static gboolean leaveFullScreen(WebKitWebView*, gpointer data) {
+    PageView* view = self(data);
+    if (!view->isFullScreen_) return FALSE;
+    view->isFullScreen_ = false;
+    if (view->fullScreen_) view->fullScreen_(false);
+    return TRUE;
+  }
+};
+
+int PageView::clampFontSize(int fontSize) { return std::clamp(fontSize, 0, 4); }
+
+double PageView::zoomForFontSize(int fontSize) {
+  // The five text sizes, smallest to largest, as text-only zoom factors.
+  static constexpr std::array<double, 5> kZoom = {0.7, 0.85, 1.0, 1.15, 1.3};
+  return kZoom[static_cast<std::size_t>(clampFontSize(fontSize))];
+}
+
+PageView::PageView(const PageViewSettings& settings, EventSink sink)
+    : sink_(std::move(sink)), silent_(settings.silent), alive_(std::make_shared<bool>(true)) {
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedWebContext(), nullptr));
+  g_object_ref_sink(view_);
+  widget_ = Glib::wrap(GTK_WIDGET(view_));
+  gtk_widget_set_can_focus(GTK_WIDGET(view_), TRUE);
+
+  WebKitSettings* engine = webkit_web_view_get_settings(view_);
+  webkit_settings_set_enable_developer_extras(engine, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(engine, TRUE);
+  // The engine has no per-view offline switch; every view here is online.
+  (void)settings.offline;
+  webkit_settings_set_zoom_text_only(engine, TRUE);
+  webkit_web_view_set_zoom_level(view_, zoomForFontSize(settings.fontSize));
+
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::decidePolicy), this);
+  g_signal_connect(view_, "create", G_CALLBACK(Signals::create), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::loadChanged), this);
+  g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(Signals::progress), this);
+  g_signal_connect(view_, "notify::title", G_CALLBACK(Signals::title), this);
+  g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(Signals::mouseTarget), this);
+  g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed",
+                   G_CALLBACK(Signals::historyChanged), this);
+  g_signal_connect(view_, "script-dialog", G_CALLBACK(Signals::scriptDialog), this);
+  g_signal_connect(view_, "permission-request", G_CALLBACK(Signals::permission), this);
+  g_signal_connect(view_, "authenticate", G_CALLBACK(Signals::authenticate), this);
+  g_signal_connect(view_, "print", G_CALLBACK(Signals::suppressWhenSilent), this);
+  g_signal_connect(view_, "run-file-chooser", G_CALLBACK(Signals::suppressWhenSilent), this);
+  g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(Signals::enterFullScreen), this);
+  g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(Signals::leaveFullScreen), this);
+
+  if (!settings.url.empty()) webkit_web_view_load_uri(view_, settings.url.c_str());
+}
+
+PageView::~PageView() {
+  *alive_ = false;
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
+  delete widget_;
+  g_object_unref(view_);
+}
+
+void PageView::leaveFullScreen() {
+  if (!isFullScreen_) return;
+  webkit_web_view_evaluate_javascript(view_, "document.exitFullscreen && document.exitFullscreen();", -1,
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace vantelo::controls

@@ -1,0 +1,66 @@
+#pragma once
+#include <gtkmm/widget.h>
+#include <memory>
+#include <string>
+
+#include "controls/control.h"
+#include "controls/control_event.h"
+
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace vantelo::controls {
+
+struct PageViewSettings {
+  std::string url;
+  bool silent = false;   // no dialog of the engine is ever shown
+  bool offline = false;  // serve from the cache only
+  int fontSize = 2;      // 0 smallest .. 4 largest; clamped
+};
+
+// Hosts the web engine. Settings are applied once, at creation; navigation
+// starts at once; the engine's notifications become the numbered events.
+class PageView : public Control {
+ public:
+  enum Event : int {
+    kAboutToNavigate = 0,
+    kNavigated = 1,
+    kLoadStarted = 2,
+    kLoadProgress = 3,
+    kLoadFinished = 4,
+    kDocumentReady = 5,
+    kStatusTextChanged = 6,
+    kTitleChanged = 7,
+    kCommandStateChanged = 8,
+    kAboutToOpenWindow = 9,
+  };
+
+  // Called when the page asks for full screen (true) or leaves it (false).
+  using FullScreenHandler = std::function<void(bool)>;
+
+  PageView(const PageViewSettings& settings, EventSink sink);
+  ~PageView() override;
+
+  Gtk::Widget& widget() override { return *widget_; }
+  bool canTakeFocus() const override { return true; }
+
+  void setFullScreenHandler(FullScreenHandler handler) { fullScreen_ = std::move(handler); }
+  bool isFullScreen() const { return isFullScreen_; }
+  void leaveFullScreen();
+
+  WebKitWebView* webView() const { return view_; }
+
+  static int clampFontSize(int fontSize);
+  static double zoomForFontSize(int fontSize);
+
+ private:
+  struct Signals;
+  WebKitWebView* view_ = nullptr;
+  Gtk::Widget* widget_ = nullptr;
+  EventSink sink_;
+  bool silent_;
+  bool isFullScreen_ = false;
+  FullScreenHandler fullScreen_;
+  std::shared_ptr<bool> alive_;
+};
+
+}  // namespace vantelo::controls

@@ -1,0 +1,37 @@
+#include "windows/main_window_handlers.h"
+
+#include "app/shell.h"
+#include "platform/open_web_address.h"
+#include "platform/site.h"
+#include "skin/apply_skin.h"
+
+namespace vantelo::windows {
+
+namespace {
+constexpr int kStartSkin = 35;
+}
+
+std::optional<bool> onMainWindowCreated(const controls::EventArgs&) {
+  skin::applySkin(kStartSkin);
+  return std::nullopt;
+}
+
+std::optional<bool> onScheduleClicked(const controls::EventArgs&) { return std::nullopt; }
+
+std::optional<bool> onHomeClicked(const controls::EventArgs&) {
+  platform::openWebAddress(site::kHomeAddress);
+  return std::nullopt;
+}
+
+std::optional<bool> onMovieSiteClicked(const controls::EventArgs&) {
+  platform::openWebAddress(site::kMovieAddress);
+  return std::nullopt;
+}
+
+std::optional<bool> onUpdateClicked(const controls::EventArgs&) { return std::nullopt; }
+
+std::optional<bool> onHelpClicked(const controls::EventArgs&) { return std::nullopt; }
+
+std::optional<bool> doNothing(const controls::EventArgs&) { return std::nullopt; }
+
+}  // namespace vantelo::windows
