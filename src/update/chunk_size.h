@@ -15,8 +15,8 @@ inline constexpr std::size_t kContentLengthBufferSize = 32;
 
 // Chooses the read size from the Content-Length header value (nullopt when
 // the response has none): one more than the announced length, so that a body
-// of exactly that length is taken by one read, bounded to
-// [1, kMaxChunkSize]; kDefaultChunkSize when no positive length is announced.
+// of exactly that length is taken by one read, at most kMaxChunkSize;
+// kDefaultChunkSize when no positive length is announced.
 // The value is read like atoi: leading white space, an optional sign, then
 // digits up to the first non-digit; no digits read as 0. Overlong digit runs
 // saturate instead of overflowing.
