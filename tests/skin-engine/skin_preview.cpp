@@ -67,6 +67,7 @@ GtkWidget* titleBar(const char* caption, bool withMinimize) {
     GtkWidget* bar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_style_context_add_class(gtk_widget_get_style_context(bar), "vantelo-titlebar");
     GtkWidget* icon = gtk_image_new_from_icon_name("video-display", GTK_ICON_SIZE_MENU);
+    gtk_image_set_pixel_size(GTK_IMAGE(icon), 16);
     gtk_style_context_add_class(gtk_widget_get_style_context(icon), "vantelo-titlebar-icon");
     gtk_box_pack_start(GTK_BOX(bar), icon, FALSE, FALSE, 0);
     GtkWidget* label = gtk_label_new(caption);
@@ -241,12 +242,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The message box sits over the lower right of the main window, as a
-    // centred box would over a window in the screen's middle.
+    // The message box sits over the middle of the page view, where it hides
+    // none of the styled controls.
     const int mw = gdk_pixbuf_get_width(mainShot), mh = gdk_pixbuf_get_height(mainShot);
     const int dw = gdk_pixbuf_get_width(dialogShot), dh = gdk_pixbuf_get_height(dialogShot);
-    const int dx = mw - dw - 40 > 0 ? mw - dw - 40 : 0;
-    const int dy = mh - dh - 40 > 0 ? mh - dh - 40 : 0;
+    const int dx = 3 + 8 + (528 - dw) / 2 > 0 ? 3 + 8 + (528 - dw) / 2 : 0;
+    const int dy = 26 + 38 + (468 - dh) / 2 > 0 ? 26 + 38 + (468 - dh) / 2 : 0;
     gdk_pixbuf_copy_area(dialogShot, 0, 0, dw < mw ? dw : mw, dh < mh ? dh : mh, mainShot, dx, dy);
     GError* error = nullptr;
     if (!gdk_pixbuf_save(mainShot, o.output.c_str(), "png", &error, nullptr)) {

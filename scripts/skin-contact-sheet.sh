@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Renders every stored skin (window + message box) and lays the 38 pictures
+# out as one labelled contact sheet.
+#
+#   scripts/skin-contact-sheet.sh [BUILD_DIR] [OUTPUT.png]
+#
+# Needs Xvfb, openbox and ImageMagick. Runs its own X server on :62.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-skinengine}
+output=${2:-$root/docs/skins-contact-sheet.png}
+display=${SKIN_SHEET_DISPLAY:-:62}
+work=$(mktemp -d)
+
+cleanup() {
+    [[ -n ${wm_pid:-} ]] && kill "$wm_pid" 2>/dev/null || true
+    [[ -n ${x_pid:-} ]] && kill "$x_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# render_skin NUMBER OUT.png: draws the program's windows with skin NUMBER.
+# Swap this body for the real program once it can be told which skin to use.
+render_skin() {
+    local nn
+    nn=$(printf '%02d' "$1")
+    DISPLAY=$display "$build/tests/skin-engine/skin_preview" \
+        --library "$build/skin-engine/SkinH_EL.dll" \
+        --skin "$build/skins/skin$nn.she" \
+        --output "$2"
+}
+
+skin_name() {
+    local css
+    css=$(ls "$root"/skin-engine/skins/"$(printf '%02d' "$1")"-*.css)
+    sed -n '1s|^/\* name: \(.*\) \*/$|\1|p' "$css"
+}
+
+cmake --build "$build" --target skin_preview vantelo_skin_blocks SkinH_EL >/dev/null
+
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+x_pid=$!
+for _ in $(seq 100); do
+    DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+DISPLAY=$display openbox >/dev/null 2>&1 &
+wm_pid=$!
+# Windows only become active once the window manager runs.
+for _ in $(seq 100); do
+    DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+
+tiles=()
+for n in $(seq 1 38); do
+    tile=$work/$(printf '%02d' "$n").png
+    render_skin "$n" "$tile"
+    tiles+=(-label "$n  $(skin_name "$n")" "$tile")
+done
+
+mkdir -p "$(dirname "$output")"
+montage "${tiles[@]}" -font Noto-Sans-CJK-SC -pointsize 20 -geometry 412x279+8+8 \
+    -tile 6x -background '#c8ccd2' -depth 8 "$output"
+echo "wrote $output"
