@@ -53,6 +53,10 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
+# The window manager's first client may not get focus yet; a throwaway
+# rendering makes sure tile 1 shows active windows like the others.
+render_skin 1 "$work/warm-up.png"
+
 tiles=()
 for n in $(seq 1 38); do
     tile=$work/$(printf '%02d' "$n").png
