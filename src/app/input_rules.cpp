@@ -141,6 +141,15 @@ bool preTranslate(OpenWindow& window, GdkEvent* event) {
     }
   }
 
+  // When the pointer moves from the page onto a pane above it, the engine
+  // takes the leave event's position, inside the pane, for one last move of
+  // the mouse over the page. Report it as having left the view entirely.
+  if (event->type == GDK_LEAVE_NOTIFY && index >= 0 &&
+      dynamic_cast<controls::PageView*>(window.controls[static_cast<std::size_t>(index)].get())) {
+    event->crossing.x = -1;
+    event->crossing.y = -1;
+  }
+
   if (index >= 0 && !rawInputAllowed(window, index, event)) return true;
   return false;
 }

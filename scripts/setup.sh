@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs everything Vantelo needs to build, run and test on Debian 12.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config git
+  libgtkmm-3.0-dev libwebkit2gtk-4.1-dev libcurl4-openssl-dev libjpeg62-turbo-dev
+  libfontconfig-dev libattr1-dev
+  googletest libgtest-dev
+  # run
+  fonts-noto-cjk fonts-dejavu-core xdg-utils ca-certificates
+  # run without a desktop, and the tests
+  xvfb openbox xdotool x11-utils imagemagick attr util-linux
+  python3 python3-pytest python3-pil
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+
+if ((${#missing[@]})); then
+  sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

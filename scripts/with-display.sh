@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs a command on a fresh Xvfb screen with the openbox window manager,
+# so that windows are placed, focused and closed as on a desktop.
+# Usage: with-display.sh COMMAND [ARGS...]   (exports DISPLAY to the command)
+set -euo pipefail
+
+pick_display() {
+  local n
+  for n in $(seq 90 140); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { echo "$n"; return; }
+  done
+  echo "no free X display number" >&2
+  exit 1
+}
+
+number=$(pick_display)
+Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+cleanup() {
+  [[ -n ${openbox:-} ]] && kill "$openbox" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+export DISPLAY=":$number"
+for _ in $(seq 1 100); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.05
+done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
+
+openbox --sm-disable >/dev/null 2>&1 &
+openbox=$!
+# The window manager owns the screen once it has set its check window.
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.05
+done
+
+set +e
+"$@"
+status=$?
+exit $status

@@ -1,0 +1,115 @@
+"""Fixtures that run the real program under the current X display against
+a real HTTP server on 127.0.0.1."""
+import os
+import shutil
+import signal
+import stat
+import subprocess
+import sys
+from pathlib import Path
+
+import pytest
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "pages"))
+
+import xtools  # noqa: E402
+from site_server import SiteServer  # noqa: E402
+
+
+def pytest_addoption(parser):
+    parser.addoption("--vantelo", required=True, help="the built program")
+    parser.addoption("--site-port", type=int, required=True, help="the port of the program's site host")
+    parser.addoption("--artifacts", default=None, help="folder for screenshots")
+
+
+@pytest.fixture(scope="session")
+def artifacts(request):
+    folder = Path(request.config.getoption("--artifacts") or (Path.cwd() / "e2e-artifacts"))
+    folder.mkdir(parents=True, exist_ok=True)
+    return folder
+
+
+@pytest.fixture
+def site(request):
+    server = SiteServer(request.config.getoption("--site-port")).start()
+    yield server
+    server.stop()
+
+
+class Desktop:
+    """Temporary XDG folders with a recording handler for http and https, so
+    that the real xdg-open hands addresses to it instead of a browser."""
+
+    def __init__(self, root: Path):
+        self.root = root
+        self.record = root / "opened.txt"
+        self.env = {
+            "HOME": str(root / "home"),
+            "XDG_CONFIG_HOME": str(root / "config"),
+            "XDG_DATA_HOME": str(root / "data"),
+            "XDG_CACHE_HOME": str(root / "cache"),
+        }
+        for folder in self.env.values():
+            Path(folder).mkdir(parents=True, exist_ok=True)
+        handler = root / "record-open"
+        handler.write_text(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >> '{self.record}'\n")
+        handler.chmod(handler.stat().st_mode | stat.S_IEXEC)
+        applications = Path(self.env["XDG_DATA_HOME"]) / "applications"
+        applications.mkdir(parents=True)
+        (applications / "vantelo-test-browser.desktop").write_text(
+            "[Desktop Entry]\nType=Application\nName=Recording browser\n"
+            f"Exec={handler} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;\n")
+        (Path(self.env["XDG_CONFIG_HOME"]) / "mimeapps.list").write_text(
+            "[Default Applications]\nx-scheme-handler/http=vantelo-test-browser.desktop\n"
+            "x-scheme-handler/https=vantelo-test-browser.desktop\ntext/html=vantelo-test-browser.desktop\n")
+
+    def opened(self):
+        return self.record.read_bytes().decode("utf-8").splitlines() if self.record.exists() else []
+
+
+class Program:
+    def __init__(self, executable: Path, folder: Path, desktop: Desktop):
+        self.folder = folder
+        self.executable = folder / "vantelo"
+        shutil.copy2(executable, self.executable)
+        self.desktop = desktop
+        self.process = None
+        self.window = None
+
+    def start(self, extra_env=None):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("BROWSER", "DESKTOP_SESSION", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP")}
+        env.update(self.desktop.env)
+        env.update(extra_env or {})
+        self.log = open(self.folder / "program.log", "wb")
+        self.process = subprocess.Popen([str(self.executable)], cwd="/", env=env,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        self.window = xtools.wait_for_window("^Vantelo-", timeout=60)
+        return self
+
+    def output(self):
+        self.log.flush()
+        return (self.folder / "program.log").read_bytes().decode("utf-8", "replace")
+
+    def wait_exit(self, timeout=20):
+        return self.process.wait(timeout=timeout)
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.send_signal(signal.SIGKILL)
+            self.process.wait()
+
+
+@pytest.fixture
+def desktop(tmp_path):
+    return Desktop(tmp_path / "desktop")
+
+
+@pytest.fixture
+def program(request, tmp_path, desktop):
+    folder = tmp_path / "install"
+    folder.mkdir()
+    instance = Program(Path(request.config.getoption("--vantelo")), folder, desktop)
+    yield instance
+    instance.stop()

@@ -1,0 +1,95 @@
+"""The publisher site as the tests control it: a real HTTP server on
+127.0.0.1 that serves chosen pages at the program's fixed paths and records
+every request and every report a test page sends back."""
+import http.server
+import threading
+import urllib.parse
+from pathlib import Path
+
+PAGES = Path(__file__).resolve().parent.parent / "pages"
+
+
+class SiteServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, port):
+        super().__init__(("127.0.0.1", port), _Handler)
+        self.routes = {
+            "/uploads/zhibo.html": PAGES / "coords.html",
+            "/uploads/jiemubiao.html": PAGES / "coords.html",
+        }
+        self.version_body = b"1.0"
+        self.hang_up = False  # close every connection unanswered, as a dead network does
+        self.requests = []
+        self.changed = threading.Condition()
+        self._thread = threading.Thread(target=self.serve_forever, daemon=True)
+
+    def start(self):
+        self._thread.start()
+        return self
+
+    def stop(self):
+        self.shutdown()
+        self.server_close()
+
+    def record(self, handler):
+        parsed = urllib.parse.urlsplit(handler.path)
+        entry = {
+            "path": parsed.path,
+            "query": dict(urllib.parse.parse_qsl(parsed.query)),
+            "headers": dict(handler.headers.items()),
+            "request_line": handler.requestline,
+        }
+        with self.changed:
+            self.requests.append(entry)
+            self.changed.notify_all()
+
+    def requests_for(self, path):
+        with self.changed:
+            return [r for r in self.requests if r["path"] == path]
+
+    def wait_for(self, path, count=1, timeout=20.0):
+        with self.changed:
+            ok = self.changed.wait_for(lambda: len([r for r in self.requests if r["path"] == path]) >= count,
+                                       timeout=timeout)
+        if not ok:
+            raise AssertionError(f"the page never requested {path} ({count} times) within {timeout}s")
+        return self.requests_for(path)
+
+
+class _Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        self.server.record(self)
+        if self.server.hang_up:
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
+        path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
+        if path == "/uploads/banbenhao.txt":
+            return self._send(200, self.server.version_body, "text/plain")
+        target = self.server.routes.get(path)
+        if target is None:
+            candidate = (PAGES / path.lstrip("/")).resolve()
+            if PAGES in candidate.parents and candidate.is_file():
+                target = candidate
+        if target is None:
+            return self._send(200 if path in ("/click", "/hover", "/press", "/key", "/opened", "/alert-done",
+                                              "/popup-target") else 404, b"ok", "text/plain")
+        body = target.read_bytes() if isinstance(target, Path) else target
+        kind = "text/html; charset=utf-8" if str(target).endswith(".html") or isinstance(target, bytes) else \
+            "application/octet-stream"
+        self._send(200, body, kind)
+
+    def _send(self, status, body, kind):
+        self.send_response(status)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        self.wfile.write(body)
