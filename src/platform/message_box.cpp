@@ -76,7 +76,6 @@ GtkWidget* buildTitlebar(GtkWidget* dialog, const std::string& caption, bool clo
   addStyleClass(title, "title");
   gtk_label_set_ellipsize(GTK_LABEL(title), PANGO_ELLIPSIZE_END);
   gtk_label_set_xalign(GTK_LABEL(title), 0.0f);
-  gtk_widget_set_margin_start(title, 6);
   gtk_box_pack_start(GTK_BOX(bar), title, TRUE, TRUE, 0);
 
   GtkWidget* close = gtk_button_new_from_icon_name("window-close-symbolic", GTK_ICON_SIZE_MENU);

@@ -13,6 +13,8 @@ struct AddressCase {
   std::optional<std::string> handedOver;
 };
 
+void PrintTo(const AddressCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.address); }
+
 class AddressForDesktop : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(AddressForDesktop, DecidesWhatTheDesktopIsGiven) {

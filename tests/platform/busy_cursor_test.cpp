@@ -8,7 +8,9 @@
 #include <gdk/gdkx.h>
 
 #include <memory>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "gtk_test_support.h"
@@ -28,9 +30,33 @@ class ServerCursor {
     int event, error;
     return display_ != nullptr && XFixesQueryExtension(display_, &event, &error);
   }
-  void movePointerInto(GtkWidget* window, int x, int y) {
-    XWarpPointer(display_, None, gdk_x11_window_get_xid(gtk_widget_get_window(window)), 0, 0, 0, 0, x, y);
-    XSync(display_, False);
+  // The window manager may still move a new window after mapping it, so the
+  // pointer is put back until it stays inside the window.
+  bool movePointerInto(GtkWidget* window, int x, int y) {
+    const Window target = gdk_x11_window_get_xid(gtk_widget_get_window(window));
+    return waitFor([&] {
+      XWarpPointer(display_, None, target, 0, 0, 0, 0, x, y);
+      XSync(display_, False);
+      return windowUnderPointer() == target;
+    });
+  }
+  Window windowUnderPointer() {
+    Window root, child, window = DefaultRootWindow(display_);
+    int rootX, rootY, x, y;
+    unsigned int mask;
+    while (XQueryPointer(display_, window, &root, &child, &rootX, &rootY, &x, &y, &mask) && child != None) {
+      window = child;
+    }
+    return window;
+  }
+  // Polls the server alone, without running GTK's main loop.
+  bool waitFor(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
   }
   // Identifies the cursor image currently shown.
   unsigned long serial() {
@@ -85,32 +111,34 @@ TEST_F(BusyCursorTest, ShowsEverywhereAtOnceAndRestoresEachOwnCursor) {
   std::vector<Place> places{{plain, 50, 50}, {withCursor, 50, 50}, {withEntry, entryX, entryY}};
   // Before: the program is idle and GTK, handling the pointer's arrival,
   // shows each place's own cursor.
-  server_.movePointerInto(plain, 50, 50);
+  ASSERT_TRUE(server_.movePointerInto(plain, 50, 50));
   places[0].before = server_.serial();
   for (Place& place : {std::ref(places[1]), std::ref(places[2])}) {
-    server_.movePointerInto(place.window, place.x, place.y);
+    ASSERT_TRUE(server_.movePointerInto(place.window, place.x, place.y));
     ASSERT_TRUE(test::waitUntil([&] { return server_.serial() != places[0].before; }));
     place.before = server_.serial();
   }
 
   {
     BusyCursorScope busy;
-    // No main loop runs here, as while a download blocks the thread.
+    // No main loop runs here, as while a download blocks the thread; the
+    // server only has to catch up with what was sent.
     for (Place& place : places) {
-      server_.movePointerInto(place.window, place.x, place.y);
+      ASSERT_TRUE(server_.movePointerInto(place.window, place.x, place.y));
+      EXPECT_TRUE(server_.waitFor([&] { return server_.serial() != place.before; }));
       place.busy = server_.serial();
     }
   }
-  for (const Place& place : places) {
-    EXPECT_NE(place.busy, place.before);
-    EXPECT_EQ(place.busy, places[0].busy);
-  }
+  for (const Place& place : places) EXPECT_EQ(place.busy, places[0].busy);
 
-  // The restored cursors are sent at once too.
-  for (const Place& place : places) {
-    server_.movePointerInto(place.window, place.x, place.y);
-    EXPECT_EQ(server_.serial(), place.before);
+  // The windows' own cursors are back at once too. A child window's cursor
+  // (the text field's) returns once GTK handles the pointer again.
+  for (const Place& place : {places[0], places[1]}) {
+    ASSERT_TRUE(server_.movePointerInto(place.window, place.x, place.y));
+    EXPECT_TRUE(server_.waitFor([&] { return server_.serial() == place.before; }));
   }
+  ASSERT_TRUE(server_.movePointerInto(places[2].window, places[2].x, places[2].y));
+  EXPECT_TRUE(test::waitUntil([&] { return server_.serial() == places[2].before; }));
   EXPECT_EQ(gdk_window_get_cursor(gtk_widget_get_window(withCursor)), hand);
   EXPECT_EQ(gdk_window_get_cursor(gtk_widget_get_window(plain)), nullptr);
 

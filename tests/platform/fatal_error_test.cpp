@@ -20,6 +20,8 @@ struct TextCase {
   std::string expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class FatalErrorText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(FatalErrorText, IsComposedFromTheCodeAndTheMessage) {

@@ -152,6 +152,8 @@ struct DeliveryCase {
   std::string delivered;
 };
 
+void PrintTo(const DeliveryCase& c, std::ostream* os) { *os << c.name; }
+
 class DesktopOpenDelivers : public DesktopOpen, public ::testing::WithParamInterface<DeliveryCase> {};
 
 TEST_P(DesktopOpenDelivers, TheHandlerGetsTheAddressByteForByte) {
