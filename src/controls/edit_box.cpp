@@ -76,7 +76,6 @@ EditBox::EditBox(const EditBoxSettings& settings) : readOnly_(settings.readOnly)
   view_.set_left_margin(1);
   view_.set_right_margin(1);
   view_.set_can_focus(true);
-  if (readOnly_) view_.drag_dest_unset();
   if (!multiLine_) {
     // A single-line box has nowhere to put a line break.
     view_.signal_key_press_event().connect(
@@ -112,8 +111,9 @@ void EditBox::applyStyle(const EditBoxSettings& settings) {
   if (settings.fixedPitch) family += ", monospace";
   const std::string css =
       "scrolledwindow, textview, textview text { background-color: " + background + "; color: " + text + "; }\n"
-      "textview { font-family: " + family + "; font-size: " + std::to_string(settings.fontPixelHeight) +
-      "px; font-weight: normal; font-style: normal; }\n"
+      // A pixel size, not one that follows the screen's dots per inch.
+      "textview { -gtk-dpi: 96; font-family: " + family + "; font-size: " +
+      std::to_string(settings.fontPixelHeight) + "px; font-weight: normal; font-style: normal; }\n"
       // An unfocused box shows its selection like the rest of its text.
       "textview." + std::string(kHiddenSelectionClass) + " text selection { background-color: " + background +
       "; color: " + text + "; }\n";

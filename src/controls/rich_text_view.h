@@ -43,11 +43,12 @@ class RichTextView : public Control {
   void setHovered(int link);
   Gdk::RGBA buttonFace();
 
-  Gtk::DrawingArea area_;
   EventSink sink_;
   RichText content_;
   int hovered_ = -1;
   Glib::RefPtr<Pango::Layout> layout_;
+  // Last, so it goes first: its last signals still find the members above.
+  Gtk::DrawingArea area_;
 };
 
 // Pango attributes for the runs; the hovered link (if any) uses its hover look.

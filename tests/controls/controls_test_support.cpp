@@ -41,6 +41,24 @@ void drainEvents() {
   }
 }
 
+bool xdotoolAvailable() {
+  gchar* path = g_find_program_in_path("xdotool");
+  g_free(path);
+  return path != nullptr;
+}
+
+bool xdotool(const std::vector<std::string>& arguments) {
+  std::vector<gchar*> argv{const_cast<gchar*>("xdotool")};
+  for (const auto& argument : arguments) argv.push_back(const_cast<gchar*>(argument.c_str()));
+  argv.push_back(nullptr);
+  gint status = 0;
+  if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, &status,
+                    nullptr)) {
+    return false;
+  }
+  return g_spawn_check_wait_status(status, nullptr);
+}
+
 HostWindow::HostWindow(int width, int height) : window_(std::make_unique<Gtk::Window>()) {
   window_->set_default_size(width, height);
   window_->set_resizable(false);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "controls/exact_layout.h"
 
@@ -20,6 +22,10 @@ bool waitUntil(const std::function<bool()>& condition,
 
 // Handles every event already waiting, without blocking.
 void drainEvents();
+
+// Runs xdotool with the arguments; true when it succeeded.
+bool xdotoolAvailable();
+bool xdotool(const std::vector<std::string>& arguments);
 
 // A top-level window whose client area places controls at exact rectangles.
 class HostWindow {
