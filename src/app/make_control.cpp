@@ -16,6 +16,12 @@ std::unique_ptr<controls::Control> makeControl(const ControlEntry& entry, contro
           return std::make_unique<controls::OverlayLabel>(settings);
         } else if constexpr (std::is_same_v<Settings, controls::PageViewSettings>) {
           return std::make_unique<controls::PageView>(settings, std::move(sink));
+        } else if constexpr (std::is_same_v<Settings, controls::EditBoxSettings>) {
+          return std::make_unique<controls::EditBox>(settings);
+        } else if constexpr (std::is_same_v<Settings, controls::GroupBoxSettings>) {
+          return std::make_unique<controls::GroupBox>(settings);
+        } else if constexpr (std::is_same_v<Settings, controls::RichTextSettings>) {
+          return std::make_unique<controls::RichTextView>(settings, std::move(sink));
         }
       },
       entry.settings);

@@ -8,6 +8,9 @@
 #include "app/run_state.h"
 #include "app/shell.h"
 
+// Last: Xlib macros clash with the C++ bindings above.
+#include <gdk/gdkx.h>
+
 namespace vantelo::app {
 
 namespace {
@@ -85,6 +88,18 @@ void restack(OpenWindow& window) {
   }
 }
 
+// Showing a window activates it. The window manager raises a new window
+// over the active one only for a user action at least as recent as that
+// window's, so the request carries the time of the input being handled.
+void activate(WindowFrame& frame) {
+  guint32 time = gtk_get_current_event_time();
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(frame.gobj()));
+  if (time == GDK_CURRENT_TIME && native != nullptr && GDK_IS_X11_WINDOW(native)) {
+    time = gdk_x11_get_server_time(native);
+  }
+  gtk_window_present_with_time(frame.gobj(), time);
+}
+
 bool exists(std::uint64_t serial) { return WindowRegistry::instance().findSerial(serial) != nullptr; }
 
 }  // namespace
@@ -94,7 +109,7 @@ bool openWindow(const WindowDescription& description, bool modal) {
   // 1. An open window is only brought forward, unless a destroy is pending.
   if (OpenWindow* open = registry.find(description)) {
     if (!open->destroyPending) {
-      open->frame->present();
+      activate(*open->frame);
       return true;
     }
     open->destroyPending = false;
@@ -129,7 +144,19 @@ bool openWindow(const WindowDescription& description, bool modal) {
     });
     if (!control) return false;  // the frame and what was built go with `window`
     Gtk::Widget& widget = control->widget();
-    window->frame->clientArea().place(widget, entry.left, entry.top, entry.width, entry.height);
+    if (entry.parent.empty()) {
+      window->frame->clientArea().place(widget, entry.left, entry.top, entry.width, entry.height);
+    } else {
+      // A control inside a group box; the box comes later in the list, so it exists.
+      controls::GroupBox* box = nullptr;
+      for (std::size_t j = i + 1; j < description.controls.size() && box == nullptr; ++j) {
+        if (description.controls[j].name == entry.parent) {
+          box = dynamic_cast<controls::GroupBox*>(window->controls[j].get());
+        }
+      }
+      if (box == nullptr) return false;
+      box->place(widget, entry.left, entry.top, entry.width, entry.height);
+    }
     widget.set_sensitive(!entry.disable);
     widget.set_can_focus(entry.tabStop && control->canTakeFocus());
     window->controls[i] = std::move(control);
@@ -140,7 +167,7 @@ bool openWindow(const WindowDescription& description, bool modal) {
   gtk_widget_realize(GTK_WIDGET(added.frame->gobj()));
   for (std::size_t i = 0; i < description.controls.size(); ++i) {
     Gtk::Widget& widget = added.controls[i]->widget();
-    widget.set_visible(description.controls[i].visible);
+    if (description.controls[i].visible) widget.show_all(); else widget.hide();
     if (widget.get_visible() && !widget.get_realized()) gtk_widget_realize(widget.gobj());
   }
   restack(added);
@@ -158,7 +185,7 @@ bool openWindow(const WindowDescription& description, bool modal) {
     if (description.startPosition == 2) open->frame->iconify();
     if (description.startPosition == 3 && description.maxButton) open->frame->maximize();
     open->frame->show();
-    open->frame->present();
+    activate(*open->frame);
     restack(*open);
   }
 

@@ -1,15 +1,11 @@
 #pragma once
-#include <optional>
-#include <string>
+#include "update/update_check.h"
 
 namespace vantelo::app {
 
 // The two program-wide texts: absent at start, set by the update check,
 // released by exitCleanup.
-struct ProgramValues {
-  std::optional<std::string> currentVersion;
-  std::optional<std::string> fetchedVersion;
-};
+using ProgramValues = update::ProgramVersions;
 
 ProgramValues& programValues();
 

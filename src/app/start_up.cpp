@@ -14,6 +14,7 @@
 #include "app/shell.h"
 #include "platform/executable_location.h"
 #include "platform/fatal_error_hook.h"
+#include "platform/font_aliases.h"
 #include "platform/runtime_libraries.h"
 
 namespace vantelo::app {
@@ -26,6 +27,7 @@ int startUp(const WindowDescription& mainWindow) {
   // 1. The toolkit. Windows are placed by position, which only X11 honours;
   // on a Wayland session the program runs through XWayland.
   gdk_set_allowed_backends("x11");
+  platform::installFontAliases();
   static Gtk::Main toolkit(nullptr, nullptr, false);
   platform::setFatalErrorHandler([](const std::string& message, int code) { fatalError(message, code); });
   setShutdownSteps({platform::unloadAllRuntimeLibraries});

@@ -8,9 +8,12 @@
 
 #include "controls/button.h"
 #include "controls/control_event.h"
+#include "controls/edit_box.h"
+#include "controls/group_box.h"
 #include "controls/overlay_label.h"
 #include "controls/page_view.h"
 #include "controls/picture_box.h"
+#include "controls/rich_text_view.h"
 
 namespace vantelo::app {
 
@@ -23,8 +26,10 @@ struct EventBinding {
 };
 
 // The kind of a control is the kind of its settings.
-using ControlSettings = std::variant<controls::ButtonSettings, controls::PictureBoxSettings,
-                                     controls::OverlayLabelSettings, controls::PageViewSettings>;
+using ControlSettings =
+    std::variant<controls::ButtonSettings, controls::PictureBoxSettings, controls::OverlayLabelSettings,
+                 controls::PageViewSettings, controls::EditBoxSettings, controls::GroupBoxSettings,
+                 controls::RichTextSettings>;
 
 struct ControlEntry {
   std::string name;

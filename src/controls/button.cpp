@@ -1,5 +1,6 @@
 #include "controls/button.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/label.h>
 
 namespace vantelo::controls {
@@ -14,7 +15,17 @@ Button::Button(const ButtonSettings& settings, EventSink sink) : sink_(std::move
     label->set_halign(Gtk::ALIGN_CENTER);
     label->set_valign(Gtk::ALIGN_CENTER);
   }
-  button_.signal_clicked().connect([this] { sink_(kClicked, {}); });
+  // The click is raised from the loop, not from inside the toolkit's event
+  // dispatch: a handler may run a nested loop for a modal window (a web view
+  // created inside the dispatch never paints) or destroy this very button.
+  button_.signal_clicked().connect([this] {
+    std::weak_ptr<bool> alive = alive_;
+    Glib::signal_idle().connect_once(
+        [alive, sink = sink_] {
+          if (!alive.expired()) sink(kClicked, {});
+        },
+        Glib::PRIORITY_DEFAULT);
+  });
 }
 
 }  // namespace vantelo::controls

@@ -1,5 +1,6 @@
 #pragma once
 #include <gtkmm/button.h>
+#include <memory>
 #include <string>
 
 #include "controls/control.h"
@@ -20,8 +21,9 @@ class Button : public Control {
   bool canTakeFocus() const override { return true; }
 
  private:
-  Gtk::Button button_;
   EventSink sink_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  Gtk::Button button_;
 };
 
 }  // namespace vantelo::controls

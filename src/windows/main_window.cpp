@@ -18,7 +18,7 @@ using controls::PageViewSettings;
 using controls::PictureBoxSettings;
 
 ControlEntry button(const char* name, int left, const char* text, app::Handler clicked) {
-  return {name, left, 4, 104, 24, true, false, true, ButtonSettings{text}, {{controls::Button::kClicked, clicked}}};
+  return {name, left, 4, 104, 24, true, false, true, ButtonSettings{text}, {{controls::Button::kClicked, clicked}}, {}};
 }
 
 app::WindowDescription describe() {
@@ -34,14 +34,14 @@ app::WindowDescription describe() {
       button("按钮3", 116, "在线看电影", onMovieSiteClicked),
       button("按钮2", 231, "Pexaro官网", onHomeClicked),
       {"图片框2", 616, 32, 248, 24, true, false, false, PictureBoxSettings{image_strip_b_data, image_strip_b_size, 0},
-       {{controls::kLeftButtonDown, doNothing}}},
-      {"图片框1", -71, 32, 816, 24, true, false, false, PictureBoxSettings{image_strip_a_data, image_strip_a_size, 0}, {}},
+       {{controls::kLeftButtonDown, doNothing}}, {}},
+      {"图片框1", -71, 32, 816, 24, true, false, false, PictureBoxSettings{image_strip_a_data, image_strip_a_size, 0}, {}, {}},
       button("按钮1", 1, "电视直播节目表", onScheduleClicked),
-      {"透明标签2", 752, 312, 48, 56, true, false, false, OverlayLabelSettings{" "}, {}},
-      {"透明标签1", 208, 384, 592, 24, true, false, false, OverlayLabelSettings{" "}, {}},
+      {"透明标签2", 752, 312, 48, 56, true, false, false, OverlayLabelSettings{" "}, {}, {}},
+      {"透明标签1", 208, 384, 592, 24, true, false, false, OverlayLabelSettings{" "}, {}, {}},
       {"超文本浏览框1", -115, 32, 1075, 824, true, false, true,
        PageViewSettings{site::kLiveAddress, /*silent=*/true, /*offline=*/false, /*fontSize=*/2},
-       {{controls::PageView::kAboutToNavigate, doNothing}}},
+       {{controls::PageView::kAboutToNavigate, doNothing}}, {}},
   };
   return window;
 }

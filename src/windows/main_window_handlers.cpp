@@ -4,6 +4,9 @@
 #include "platform/open_web_address.h"
 #include "platform/site.h"
 #include "skin/apply_skin.h"
+#include "windows/help_window.h"
+#include "windows/schedule_window.h"
+#include "windows/update_window.h"
 
 namespace vantelo::windows {
 
@@ -16,7 +19,10 @@ std::optional<bool> onMainWindowCreated(const controls::EventArgs&) {
   return std::nullopt;
 }
 
-std::optional<bool> onScheduleClicked(const controls::EventArgs&) { return std::nullopt; }
+std::optional<bool> onScheduleClicked(const controls::EventArgs&) {
+  app::openWindow(scheduleWindow(), true);
+  return std::nullopt;
+}
 
 std::optional<bool> onHomeClicked(const controls::EventArgs&) {
   platform::openWebAddress(site::kHomeAddress);
@@ -28,9 +34,15 @@ std::optional<bool> onMovieSiteClicked(const controls::EventArgs&) {
   return std::nullopt;
 }
 
-std::optional<bool> onUpdateClicked(const controls::EventArgs&) { return std::nullopt; }
+std::optional<bool> onUpdateClicked(const controls::EventArgs&) {
+  app::openWindow(updateWindow(), true);
+  return std::nullopt;
+}
 
-std::optional<bool> onHelpClicked(const controls::EventArgs&) { return std::nullopt; }
+std::optional<bool> onHelpClicked(const controls::EventArgs&) {
+  app::openWindow(helpWindow(), true);
+  return std::nullopt;
+}
 
 std::optional<bool> doNothing(const controls::EventArgs&) { return std::nullopt; }
 
