@@ -77,12 +77,17 @@ std::vector<GdkWindow*> ownWindows(Gtk::Widget& widget) {
   return windows;
 }
 
-// Puts the controls' windows in list order, the first entry on top.
+// Puts the controls' windows in list order, the first entry on top. Only a
+// window with a page view needs native ones; elsewhere they would only cost.
 void restack(OpenWindow& window) {
+  bool holdsPage = false;
+  for (const auto& control : window.controls) {
+    holdsPage = holdsPage || dynamic_cast<const controls::PageView*>(control.get()) != nullptr;
+  }
   for (auto it = window.controls.rbegin(); it != window.controls.rend(); ++it) {
     if (!*it) continue;
     for (GdkWindow* own : ownWindows((*it)->stackingWidget())) {
-      gdk_window_ensure_native(own);
+      if (holdsPage) gdk_window_ensure_native(own);
       gdk_window_raise(own);
     }
   }
