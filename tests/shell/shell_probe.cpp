@@ -1,0 +1,229 @@
+// Runs one scenario of the shell's window and loop rules and prints a trace
+// of what happened, one line per step, for shell_test to compare.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "app/fatal_error.h"
+#include "app/message_loop.h"
+#include "app/program_values.h"
+#include "app/shell.h"
+#include "app/start_up.h"
+
+using vantelo::app::EventBinding;
+using vantelo::app::WindowDescription;
+namespace app = vantelo::app;
+namespace controls = vantelo::controls;
+
+namespace {
+
+void trace(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+app::Handler record(const std::string& name, std::function<void()> then = {}) {
+  return [name, then](const controls::EventArgs&) -> std::optional<bool> {
+    trace(name);
+    if (then) then();
+    return std::nullopt;
+  };
+}
+
+WindowDescription window(const std::string& caption) {
+  WindowDescription description;
+  description.caption = caption;
+  description.width = 300;
+  description.height = 200;
+  description.controls = {{"按钮1", 10, 10, 100, 24, true, false, true, controls::ButtonSettings{"OK"}, {}, {}}};
+  return description;
+}
+
+std::string enabled(const WindowDescription& description) {
+  return app::isWindowOpen(description) ? (app::isWindowEnabled(description) ? "enabled" : "disabled") : "gone";
+}
+
+// Runs `step` once the main loop is going, as a posted message would.
+void later(std::function<void()> step) { app::postMessage(std::move(step)); }
+
+int eventOrder() {
+  static WindowDescription main = window("main");
+  main.bindings = {{app::kCreated, record("created")},
+                   {app::kMoved, record("moved")},
+                   {app::kResized, record("resized", [] { later([] { app::requestDestroy(main); }); })}};
+  return app::startUp(main);
+}
+
+// created asks for its own window's destruction and then runs a nested loop
+// (as a message box would): the window is gone before moved could be raised.
+int destroyedInsideCreated() {
+  static WindowDescription main = window("main");
+  static WindowDescription doomed = window("doomed");
+  doomed.bindings = {{app::kCreated, record("doomed created",
+                                            [] {
+                                              app::requestDestroy(doomed);
+                                              while (app::isWindowOpen(doomed)) g_main_context_iteration(nullptr, TRUE);
+                                              trace("doomed gone inside created");
+                                            })},
+                     {app::kMoved, record("doomed moved")}};
+  main.bindings = {{app::kCreated, record("main created", [] {
+                      later([] {
+                        trace(std::string("open returned ") + (app::openWindow(doomed, true) ? "true" : "false"));
+                        app::requestDestroy(main);
+                      });
+                    })}};
+  return app::startUp(main);
+}
+
+// A window whose created handler only asks for its own destruction is still
+// shown; its modal wait ends once the posted message is handled.
+int destroyRequestedInCreated() {
+  static WindowDescription main = window("main");
+  static WindowDescription brief = window("brief");
+  brief.bindings = {{app::kCreated, record("brief created", [] { app::requestDestroy(brief); })},
+                    {app::kMoved, record("brief moved")},
+                    {app::kResized, record("brief resized")}};
+  main.bindings = {{app::kCreated, record("main created", [] {
+                      later([] {
+                        app::openWindow(brief, true);
+                        trace("modal wait over, brief " + enabled(brief) + ", main " + enabled(main));
+                        app::requestDestroy(main);
+                      });
+                    })}};
+  return app::startUp(main);
+}
+
+// Two modal windows nest; the inner one's created handler asks for the
+// outer one's destruction, which the inner wait carries out.
+int nestedModal() {
+  static WindowDescription main = window("main");
+  static WindowDescription outer = window("outer");
+  static WindowDescription inner = window("inner");
+  inner.bindings = {{app::kCreated, record("inner created", [] {
+                       app::requestDestroy(outer);
+                       later([] {
+                         trace("inner wait ran the destroy: outer " + enabled(outer) + ", main " + enabled(main));
+                         app::closeWindow(inner);
+                       });
+                     })}};
+  outer.bindings = {{app::kCreated, record("outer created", [] {
+                       later([] {
+                         trace("main " + enabled(main) + " under outer");
+                         app::openWindow(inner, true);
+                         trace("inner returned: outer " + enabled(outer) + ", main " + enabled(main));
+                       });
+                     })}};
+  main.bindings = {{app::kCreated, record("main created", [] {
+                      later([] {
+                        app::openWindow(outer, true);
+                        trace("outer returned: main " + enabled(main));
+                        app::requestDestroy(main);
+                      });
+                    })}};
+  return app::startUp(main);
+}
+
+// The quit message arriving inside a modal wait ends that wait first, then
+// the outer loop.
+int quitInsideModal() {
+  static WindowDescription main = window("main");
+  static WindowDescription dialog = window("dialog");
+  dialog.bindings = {{app::kCreated, record("dialog created", [] { app::postQuit(0); })}};
+  main.bindings = {{app::kCreated, record("main created", [] {
+                      later([] {
+                        app::openWindow(dialog, true);
+                        trace("modal wait returned, dialog " + enabled(dialog));
+                      });
+                    })}};
+  return app::startUp(main);
+}
+
+// Opening an open window only brings it forward.
+int reopen() {
+  static WindowDescription main = window("main");
+  static int created = 0;
+  main.bindings = {{app::kCreated, [](const controls::EventArgs&) -> std::optional<bool> {
+                      ++created;
+                      later([] {
+                        trace(std::string("second open ") + (app::openWindow(main, false) ? "true" : "false") +
+                              ", created " + std::to_string(created) + " time(s)");
+                        app::requestDestroy(main);
+                      });
+                      return std::nullopt;
+                    }}};
+  return app::startUp(main);
+}
+
+// What a handler hands back, as dispatchEvent reports it.
+int dispatchResults() {
+  static WindowDescription main = window("main");
+  main.controls[0].bindings = {
+      {0, [](const controls::EventArgs&) -> std::optional<bool> { return std::nullopt; }},
+      {1, [](const controls::EventArgs&) -> std::optional<bool> { return false; }},
+      {2, [](const controls::EventArgs&) -> std::optional<bool> { return true; }},
+      {3, [](const controls::EventArgs& args) -> std::optional<bool> { return std::get<int>(args.at(0)) > 5; }},
+  };
+  main.bindings = {{app::kCreated, record("main created", [] {
+                      later([] {
+                        auto show = [](const char* what, controls::DispatchResult r) {
+                          trace(std::string(what) + ": delivered " + (r.delivered ? "1" : "0") + " hasResult " +
+                                (r.hasResult ? "1" : "0") + " result " + (r.result ? "1" : "0") + " refused " +
+                                (r.refused() ? "1" : "0"));
+                        };
+                        show("unbound", app::dispatchEvent(main, "按钮1", 9, {}));
+                        show("unknown control", app::dispatchEvent(main, "按钮9", 0, {}));
+                        show("no value", app::dispatchEvent(main, "按钮1", 0, {}));
+                        show("false", app::dispatchEvent(main, "按钮1", 1, {}));
+                        show("true", app::dispatchEvent(main, "按钮1", 2, {}));
+                        show("argument 7", app::dispatchEvent(main, "按钮1", 3, {7}));
+                        app::requestDestroy(main);
+                      });
+                    })}};
+  return app::startUp(main);
+}
+
+// The fatal error: the box is answered by a timer, the process ends with 255
+// and the exit routine does not run.
+int fatal() {
+  g_timeout_add(50, [](gpointer) -> gboolean {
+    for (GList* windows = gtk_window_list_toplevels(), *at = windows; at != nullptr; at = at->next) {
+      if (GTK_IS_MESSAGE_DIALOG(at->data) && gtk_widget_get_visible(GTK_WIDGET(at->data))) {
+        gchar* text = nullptr;
+        g_object_get(at->data, "text", &text, nullptr);
+        std::string shown = text ? text : "";
+        g_free(text);
+        for (std::size_t i = 0; (i = shown.find("\r\n", i)) != std::string::npos;) shown.replace(i, 2, "|");
+        trace("box: " + shown + " / " + gtk_window_get_title(GTK_WINDOW(at->data)));
+        gtk_dialog_response(GTK_DIALOG(at->data), GTK_RESPONSE_OK);
+      }
+    }
+    return G_SOURCE_CONTINUE;
+  }, nullptr);
+  static WindowDescription main = window("main");
+  main.bindings = {{app::kCreated, record("main created", [] { app::fatalError("载入启动窗口失败", 0); })}};
+  return app::startUp(main);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  const std::string scenario = argv[1];
+  app::programValues().currentVersion = "1.0";
+  app::programValues().fetchedVersion = "0.9";
+  int status = 2;
+  if (scenario == "event-order") status = eventOrder();
+  if (scenario == "destroyed-inside-created") status = destroyedInsideCreated();
+  if (scenario == "destroy-requested-in-created") status = destroyRequestedInCreated();
+  if (scenario == "nested-modal") status = nestedModal();
+  if (scenario == "quit-inside-modal") status = quitInsideModal();
+  if (scenario == "reopen") status = reopen();
+  if (scenario == "dispatch") status = dispatchResults();
+  if (scenario == "fatal") status = fatal();
+  const bool released = !app::programValues().currentVersion && !app::programValues().fetchedVersion;
+  trace(std::string("exit ") + std::to_string(status) + (released ? ", values released" : ", values kept"));
+  return status;
+}
