@@ -113,3 +113,15 @@ def program(request, tmp_path, desktop):
     instance = Program(Path(request.config.getoption("--vantelo")), folder, desktop)
     yield instance
     instance.stop()
+
+
+@pytest.fixture(scope="session")
+def accessibility_bus():
+    """A private D-Bus session bus for the run. A program started with its
+    address shows its widgets over AT-SPI (the bus starts the accessibility
+    services on demand), so tests can read texts that are only drawn."""
+    out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                         check=True, capture_output=True, text=True).stdout.split()
+    address, pid = out[0], int(out[1])
+    yield address
+    os.kill(pid, signal.SIGTERM)

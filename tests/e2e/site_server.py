@@ -20,6 +20,7 @@ class SiteServer(http.server.ThreadingHTTPServer):
             "/uploads/jiemubiao.html": PAGES / "coords.html",
         }
         self.version_body = b"1.0"
+        self.version_status = 200
         self.hang_up = False  # close every connection unanswered, as a dead network does
         self.requests = []
         self.changed = threading.Condition()
@@ -72,7 +73,7 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             return
         path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
         if path == "/uploads/banbenhao.txt":
-            return self._send(200, self.server.version_body, "text/plain")
+            return self._send(self.server.version_status, self.server.version_body, "text/plain")
         target = self.server.routes.get(path)
         if target is None:
             candidate = (PAGES / path.lstrip("/")).resolve()

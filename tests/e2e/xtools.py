@@ -1,6 +1,8 @@
 """Small helpers to drive and look at real X windows with xdotool, xwininfo
 and ImageMagick. Every wait polls a condition against a deadline."""
 import io
+import json
+import os
 import re
 import subprocess
 import time
@@ -139,3 +141,93 @@ def page_painted(window):
     image = screenshot().crop((cx, cy + 60, cx + 800, cy + 500)).convert("L")
     low, high = image.getextrema()
     return high - low > 40
+
+
+def drag(from_x, from_y, to_x, to_y, steps=10):
+    """Presses at one screen point, moves in steps and releases at another."""
+    move_pointer(from_x, from_y)
+    press()
+    for step in range(1, steps + 1):
+        move_pointer(from_x + (to_x - from_x) * step // steps, from_y + (to_y - from_y) * step // steps)
+    release()
+
+
+def program_windows(pid):
+    """The visible top-level windows of one process."""
+    return [int(w) for w in run("xdotool", "search", "--onlyvisible", "--pid", str(pid), check=False).split()]
+
+
+def transient_for(window):
+    """The window named by WM_TRANSIENT_FOR, or None."""
+    match = re.search(r"window id # (0x[0-9a-f]+)", run("xprop", "-id", str(window), "WM_TRANSIENT_FOR", check=False))
+    return int(match.group(1), 16) if match else None
+
+
+def net_wm_state(window):
+    out = run("xprop", "-id", str(window), "-notype", "_NET_WM_STATE", check=False)
+    return set(re.findall(r"_NET_WM_STATE_\w+", out))
+
+
+def icons(window):
+    """The images of _NET_WM_ICON as {(width, height): (ARGB, ...)}."""
+    out = run("xprop", "-id", str(window), "-notype", "32c", "_NET_WM_ICON", check=False)
+    if "=" not in out:
+        return {}
+    values = [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
+    images, i = {}, 0
+    while i + 2 <= len(values):
+        width, height = values[i], values[i + 1]
+        images[(width, height)] = tuple(values[i + 2:i + 2 + width * height])
+        i += 2 + width * height
+    return images
+
+
+def clipboard(selection="clipboard"):
+    """The text of an X selection (empty when nobody owns it)."""
+    return subprocess.run(["xclip", "-o", "-selection", selection], capture_output=True).stdout.decode("utf-8")
+
+
+def set_clipboard(text, selection="clipboard"):
+    """Makes xclip own the selection with text; it serves it until another
+    client takes the selection over, then exits by itself."""
+    subprocess.run(["xclip", "-i", "-selection", selection], input=text.encode("utf-8"), check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+_ACCESSIBLE_DUMP = r"""
+import json, sys
+import pyatspi
+pid = int(sys.argv[1])
+def walk(node, out, depth):
+    out.append([depth, node.getRoleName(), node.name or ""])
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            walk(child, out, depth + 1)
+    return out
+for app in pyatspi.Registry.getDesktop(0):
+    if app is not None and app.get_process_id() == pid:
+        print(json.dumps([walk(top, [], 0) for top in app]))
+        break
+else:
+    print("[]")
+"""
+
+
+def accessible_windows(pid, bus_address):
+    """The accessibility trees of one process's windows, read over AT-SPI on
+    the given session bus: [[(depth, role, name), ...] per window]. A fresh
+    interpreter reads each time, so every call sees the bus as it is now."""
+    env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus_address)
+    out = subprocess.run(["/usr/bin/python3", "-c", _ACCESSIBLE_DUMP, str(pid)], env=env, check=True,
+                         capture_output=True, text=True, timeout=30).stdout
+    return [[tuple(node) for node in tree] for tree in json.loads(out or "[]")]
+
+
+def accessible_labels(pid, bus_address, window_name):
+    """The texts of the labels in the program's window of that name (its
+    title bar's own label left out)."""
+    for tree in accessible_windows(pid, bus_address):
+        if tree and tree[0][2] == window_name:
+            return [name for _, role, name in tree[1:] if role == "label" and name and name != window_name]
+    return None
