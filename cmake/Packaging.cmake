@@ -3,7 +3,8 @@
 
 include(GNUInstallDirs)
 
-set(VANTELO_APP_ID io.vantelo.Vantelo CACHE INTERNAL "Reverse-DNS id of the desktop entry, icon and AppStream component")
+# Reverse-DNS id shared by the desktop entry, the icon and the AppStream component.
+set(VANTELO_APP_ID io.vantelo.Vantelo)
 set(VANTELO_HOMEPAGE https://vantelo.example/)
 set(_vantelo_packaging ${CMAKE_CURRENT_LIST_DIR}/../packaging)
 cmake_path(NORMAL_PATH _vantelo_packaging)
