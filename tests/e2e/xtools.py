@@ -88,8 +88,16 @@ def save_screenshot(path, window=None):
     return path
 
 
+def pointer_position():
+    out = run("xdotool", "getmouselocation")
+    return int(re.search(r"x:(-?\d+)", out).group(1)), int(re.search(r"y:(-?\d+)", out).group(1))
+
+
 def move_pointer(x, y):
-    run("xdotool", "mousemove", "--sync", str(x), str(y))
+    # xdotool's --sync waits for a motion event, which never comes when the
+    # pointer is already there (it gives up after many seconds).
+    if pointer_position() != (x, y):
+        run("xdotool", "mousemove", "--sync", str(x), str(y))
 
 
 def click(x, y, button=1):

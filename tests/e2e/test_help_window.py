@@ -1,0 +1,109 @@
+"""The help window as a user meets it: placement, the help text that can be
+selected and copied but not changed, Esc, and the main window waiting."""
+import pytest
+
+import xtools
+
+WIDTH, HEIGHT = 453, 275
+HELP_BUTTON = (460 + 52, 16)  # 帮 助, client point
+MOVIE_BUTTON = (116 + 52, 16)  # 在线看电影
+HELP_LINES = [
+    "使用Vantelo软件，您的计算机必须联网，",
+    "如果您的计算机未联网，那么将使用不了本软件。",
+    "Vantelo，是根据您的网速而定，您的网速快",
+    "播放就越高清、越流畅。反之就越慢，越卡。",
+    "如果有问题，请联系作者QQ:2851730624，",
+    "E-mai：author@vantelo-publisher.example",
+]
+SENTINEL = "剪贴板上原来的文字"
+
+
+def open_help(program):
+    origin = xtools.client_origin(program.window)
+    xtools.click(origin[0] + HELP_BUTTON[0], origin[1] + HELP_BUTTON[1])
+    return xtools.wait_for_window("^软件帮助$")
+
+
+def copied(window, *keys):
+    """What the box puts on the clipboard for keys (a copy), as the lines it
+    holds; line ends are the desktop's own."""
+    xtools.set_clipboard(SENTINEL)
+    xtools.key(window, *keys)
+    text = xtools.wait_until(lambda: (lambda t: t if t != SENTINEL else None)(xtools.clipboard()), 10,
+                             "the copied text")
+    return text.replace("\r\n", "\n").split("\n")
+
+
+def movie_address(site):
+    return f"http://127.0.0.1:{site.server_address[1] + 1}"
+
+
+def test_opens_centred_with_the_caret_before_the_help_text(program, site, artifacts):
+    program.start()
+    window = open_help(program)
+    screen_w, screen_h = xtools.screen_size()
+    assert xtools.geometry(window) == ((screen_w - WIDTH) // 2, (screen_h - HEIGHT) // 2, WIDTH, HEIGHT)
+    assert "_NET_WM_STATE_SKIP_TASKBAR" in xtools.net_wm_state(window)
+    assert xtools.transient_for(window) != program.window
+    xtools.save_screenshot(artifacts / "help-window.png", window)
+    # The caret stands before the first character: Shift+End takes the first line.
+    assert copied(window, "shift+End", "ctrl+c") == HELP_LINES[:1]
+    assert copied(window, "ctrl+a", "ctrl+c") == HELP_LINES
+
+
+def type_letters(window):
+    xtools.key(window, "ctrl+a")
+    xtools.type_text("abc")
+
+
+def paste_with_keys(window):
+    xtools.set_clipboard("贴上的文字")
+    xtools.key(window, "ctrl+a", "ctrl+v")
+
+
+def paste_with_middle_button(window):
+    xtools.set_clipboard("选中的文字", "primary")
+    x, y = xtools.client_origin(window)
+    xtools.click(x + 100, y + 100, button=2)
+
+
+EDITS = {
+    "typing": type_letters,
+    "enter": lambda window: xtools.key(window, "ctrl+a", "Return"),
+    "ctrl+v": paste_with_keys,
+    "middle-click": paste_with_middle_button,
+    "ctrl+x": lambda window: xtools.key(window, "ctrl+a", "ctrl+x"),
+    "delete": lambda window: xtools.key(window, "ctrl+a", "Delete"),
+    "backspace": lambda window: xtools.key(window, "ctrl+End", "BackSpace", "BackSpace"),
+    "ctrl+delete": lambda window: xtools.key(window, "ctrl+Home", "ctrl+Delete"),
+}
+
+
+def test_the_text_cannot_be_changed(program, site):
+    program.start()
+    window = open_help(program)
+    for name, edit in EDITS.items():
+        edit(window)
+        assert copied(window, "ctrl+a", "ctrl+c") == HELP_LINES, name
+
+
+@pytest.mark.parametrize("how", ["escape-from-the-box", "alt-f4"])
+def test_main_window_waits_until_help_closes(program, site, desktop, how):
+    program.start()
+    window = open_help(program)
+    origin = xtools.client_origin(program.window)
+    movie = (origin[0] + MOVIE_BUTTON[0], origin[1] + MOVIE_BUTTON[1])
+    xtools.click(*movie)  # the main window's button row lies above the help window
+    xtools.holds_for(lambda: desktop.opened() == [], 2, "the main window to ignore the click")
+    assert not xtools.window_gone(window)
+    if how == "escape-from-the-box":
+        xtools.run("xdotool", "windowactivate", "--sync", str(window), check=False)  # in case the click raised main
+        x, y = xtools.client_origin(window)
+        xtools.click(x + 200, y + 120)  # the text box has the focus
+        xtools.key(None, "Escape")
+    else:
+        xtools.key(window, "alt+F4")
+    xtools.wait_until(lambda: xtools.window_gone(window), 10, "the help window to close")
+    xtools.click(*movie)
+    xtools.wait_until(desktop.opened, 20, "the movie address to be opened")
+    assert desktop.opened() == [movie_address(site)]
