@@ -12,9 +12,22 @@ ClientArea::ClientArea(int width, int height) : width_(width), height_(height) {
 
 void ClientArea::place(Gtk::Widget& child, int left, int top, int width, int height) {
   child.set_size_request(width, height);
+  if (child.get_parent() == this) {
+    auto* stored = static_cast<GdkRectangle*>(g_object_get_data(G_OBJECT(child.gobj()), kRectKey));
+    *stored = GdkRectangle{left, top, width, height};
+    queue_resize();
+    return;
+  }
   auto* rect = new GdkRectangle{left, top, width, height};
   g_object_set_data_full(G_OBJECT(child.gobj()), kRectKey, rect, [](gpointer p) { delete static_cast<GdkRectangle*>(p); });
   put(child, left, top);
+}
+
+void ClientArea::resize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  set_size_request(width, height);
+  queue_resize();
 }
 
 void ClientArea::get_preferred_width_vfunc(int& minimum, int& natural) const { minimum = natural = width_; }

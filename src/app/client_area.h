@@ -10,6 +10,9 @@ class ClientArea : public Gtk::Fixed {
  public:
   ClientArea(int width, int height);
   void place(Gtk::Widget& child, int left, int top, int width, int height);
+  void resize(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
 
  protected:
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;

@@ -162,6 +162,14 @@ bool openWindow(const WindowDescription& description, bool modal) {
       if (box == nullptr) return false;
       box->place(widget, entry.left, entry.top, entry.width, entry.height);
     }
+    if (auto* page = dynamic_cast<controls::PageView*>(control.get())) {
+      const std::uint64_t owner = serial;
+      page->setFullScreenHandler([owner, page](bool on) {
+        if (OpenWindow* open = WindowRegistry::instance().findSerial(owner)) {
+          open->frame->showFullScreen(page->widget(), on);
+        }
+      });
+    }
     widget.set_sensitive(!entry.disable);
     widget.set_can_focus(entry.tabStop && control->canTakeFocus());
     window->controls[i] = std::move(control);

@@ -11,7 +11,9 @@ namespace vantelo::app {
 WindowFrame::WindowFrame(const WindowDescription& description, Gtk::Window* owner)
     : frame_(Gtk::ORIENTATION_VERTICAL, 0),
       titleBar_(description.caption, description.minButton, description.controlBox),
-      client_(clientWidth(description.width), clientHeight(description.height)) {
+      client_(clientWidth(description.width), clientHeight(description.height)),
+      width_(description.width),
+      height_(description.height) {
   get_style_context()->add_class("vantelo-window");
   set_title(description.caption);
   set_decorated(false);
@@ -84,17 +86,53 @@ void WindowFrame::setIcons(const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& icons) 
   titleBar_.setIcon(smallest);
 }
 
+void WindowFrame::showFullScreen(Gtk::Widget& page, bool on) {
+  if (on && restore_.page == nullptr) {
+    restore_.page = &page;
+    page.get_size_request(restore_.rect.width, restore_.rect.height);
+    restore_.rect.x = client_.child_property_x(page).get_value();
+    restore_.rect.y = client_.child_property_y(page).get_value();
+    for (Gtk::Widget* child : client_.get_children()) {
+      if (child != &page && child->get_visible()) {
+        child->hide();
+        restore_.hidden.push_back(child);
+      }
+    }
+    titleArea_.hide();
+    frame_.get_style_context()->add_class("fullscreen");
+    const Gdk::Rectangle screen = primaryScreen();
+    client_.resize(screen.get_width(), screen.get_height());
+    client_.place(page, 0, 0, screen.get_width(), screen.get_height());
+    set_resizable(true);
+    fullscreen();
+  } else if (!on && restore_.page == &page) {
+    unfullscreen();
+    frame_.get_style_context()->remove_class("fullscreen");
+    titleArea_.show();
+    client_.resize(clientWidth(width_), clientHeight(height_));
+    client_.place(page, restore_.rect.x, restore_.rect.y, restore_.rect.width, restore_.rect.height);
+    for (Gtk::Widget* child : restore_.hidden) child->show();
+    restore_ = {};
+    set_resizable(false);
+  }
+}
+
 bool WindowFrame::on_delete_event(GdkEventAny*) {
   signalCloseAsked.emit();
   return true;  // the shell decides and destroys the window itself
 }
 
-Gdk::Point centredPosition(int width, int height) {
+Gdk::Rectangle primaryScreen() {
   auto display = Gdk::Display::get_default();
   auto monitor = display->get_primary_monitor();
   if (!monitor) monitor = display->get_monitor(0);
   Gdk::Rectangle screen;
   monitor->get_geometry(screen);
+  return screen;
+}
+
+Gdk::Point centredPosition(int width, int height) {
+  const Gdk::Rectangle screen = primaryScreen();
   // Each division truncates toward zero, as integer division does.
   return Gdk::Point(screen.get_x() + (screen.get_width() - width) / 2,
                     screen.get_y() + (screen.get_height() - height) / 2);

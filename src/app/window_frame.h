@@ -23,6 +23,10 @@ class WindowFrame : public Gtk::Window {
   Gtk::EventBox& background() { return background_; }
   void setIcons(const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& icons);
 
+  // A page's own full-screen request: the page fills the screen, everything
+  // else of the window steps aside until it leaves full screen again.
+  void showFullScreen(Gtk::Widget& page, bool on);
+
   // Asked to close by the title bar, the window manager (Alt+F4, window menu).
   sigc::signal<void> signalCloseAsked;
 
@@ -32,13 +36,22 @@ class WindowFrame : public Gtk::Window {
  private:
   bool onTitleBarPress(GdkEventButton* event);
 
+  struct Restore {
+    Gtk::Widget* page = nullptr;
+    GdkRectangle rect{};
+    std::vector<Gtk::Widget*> hidden;
+  } restore_;
   std::unique_ptr<Gtk::Menu> windowMenu_;
   Gtk::Box frame_;
   Gtk::EventBox titleArea_;
   TitleBar titleBar_;
   Gtk::EventBox background_;
   ClientArea client_;
+  int width_, height_;
 };
+
+// The primary monitor's full area.
+Gdk::Rectangle primaryScreen();
 
 // Where a window of that outer size goes when centred on the primary screen.
 Gdk::Point centredPosition(int width, int height);

@@ -34,6 +34,8 @@ bool isWebAddress(const char* uri) {
 
 }  // namespace
 
+constexpr std::size_t kMaxReloadsPerMinute = 3;
+
 struct PageView::Signals {
   static PageView* self(gpointer data) { return static_cast<PageView*>(data); }
 
@@ -150,6 +152,19 @@ struct PageView::Signals {
 
   static gboolean suppressWhenSilent(WebKitWebView*, gpointer, gpointer data) { return self(data)->silent_; }
 
+  // The engine's web process died (a crash, or killed): the view would stay
+  // blank. Reload, but at most a few times a minute so a page that kills it
+  // every time cannot keep the program busy.
+  static void processTerminated(WebKitWebView* engine, WebKitWebProcessTerminationReason, gpointer data) {
+    PageView* view = self(data);
+    const gint64 now = g_get_monotonic_time();
+    auto& recent = view->crashReloads_;
+    std::erase_if(recent, [now](gint64 at) { return now - at > 60 * G_USEC_PER_SEC; });
+    if (recent.size() >= kMaxReloadsPerMinute) return;
+    recent.push_back(now);
+    webkit_web_view_reload(engine);
+  }
+
   static gboolean enterFullScreen(WebKitWebView*, gpointer data) {
     PageView* view = self(data);
     if (!view->fullScreen_) return FALSE;
@@ -206,6 +221,7 @@ PageView::PageView(const PageViewSettings& settings, EventSink sink)
   g_signal_connect(view_, "authenticate", G_CALLBACK(Signals::authenticate), this);
   g_signal_connect(view_, "print", G_CALLBACK(Signals::suppressWhenSilent), this);
   g_signal_connect(view_, "run-file-chooser", G_CALLBACK(Signals::suppressWhenSilent), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::processTerminated), this);
   g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(Signals::enterFullScreen), this);
   g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(Signals::leaveFullScreen), this);
 

@@ -2,6 +2,7 @@
 #include <gtkmm/widget.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/control.h"
 #include "controls/control_event.h"
@@ -61,6 +62,7 @@ class PageView : public Control {
   bool isFullScreen_ = false;
   FullScreenHandler fullScreen_;
   std::shared_ptr<bool> alive_;
+  std::vector<gint64> crashReloads_;  // when the engine's process last died
 };
 
 }  // namespace vantelo::controls

@@ -156,3 +156,33 @@ def test_without_network_the_window_opens_and_no_dialog_shows(program, site):
     xtools.holds_for(lambda: len(windows()) == 1, 2, "no window but the main one")
     xtools.key(program.window, "Escape")
     assert program.wait_exit() == 0
+
+
+def test_silent_page_shows_no_dialog(program, site):
+    site.routes["/uploads/zhibo.html"] = PAGES / "alert.html"
+    program.start()
+    site.wait_for("/alert-done")  # the alert returned without anyone answering it
+    windows = xtools.run("xdotool", "search", "--onlyvisible", "--pid", str(program.process.pid), check=False).split()
+    assert len(windows) == 1
+
+
+def test_page_full_screen_fills_the_screen_and_esc_returns(program, site):
+    site.routes["/uploads/zhibo.html"] = PAGES / "fullscreen.html"
+    program.start()
+    site.wait_for("/uploads/zhibo.html")
+    before = xtools.geometry(program.window)
+    origin = xtools.client_origin(program.window)
+    xtools.wait_until(lambda: xtools.screenshot().getpixel((origin[0] + 300, origin[1] + 300)) == (0x22, 0xaa, 0x66),
+                      30, "the page to paint")
+    xtools.click(origin[0] + 300, origin[1] + 300)
+    site.wait_for("/fullscreen")
+    screen_w, screen_h = xtools.screen_size()
+    xtools.wait_until(lambda: xtools.geometry(program.window) == (0, 0, screen_w, screen_h), 10, "full screen")
+    xtools.wait_until(lambda: xtools.screenshot().getpixel((5, 5)) == (0x22, 0xaa, 0x66), 10, "the page at the corner")
+    xtools.key(None, "Escape")
+    xtools.wait_until(lambda: [r for r in site.requests_for("/fullscreen") if r["query"]["on"] == "0"], 10,
+                      "the page to leave full screen")
+    xtools.wait_until(lambda: xtools.geometry(program.window) == before, 10, "the framed layout again")
+    assert program.process.poll() is None
+    xtools.key(program.window, "Escape")
+    assert program.wait_exit() == 0
