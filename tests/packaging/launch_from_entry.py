@@ -122,6 +122,13 @@ def main_window():
     return None
 
 
+def focus(window):
+    # Asked again until it holds: the window manager may not have announced
+    # its support for activation yet.
+    run("xdotool", "windowactivate", window)
+    return run("xdotool", "getactivewindow").strip() == window
+
+
 def geometry(window):
     info = run("xwininfo", "-id", window)
     field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
@@ -164,8 +171,8 @@ def main():
         if args.screenshot:
             subprocess.run(["import", "-window", "root", os.path.join(args.out, "screen.png")], check=True)
         result["other_windows"] = [t for w, t in program_windows().items() if w != window]
-        subprocess.run(["xdotool", "windowactivate", "--sync", window, "key", "--clearmodifiers", "Escape"],
-                       check=False)
+        wait_for(lambda: focus(window), "the main window to take the focus", program)
+        run("xdotool", "key", "--clearmodifiers", "Escape")
         wait_for(program.finished, "the program to end after Escape")
     except RuntimeError as error:
         result["error"] = str(error)
