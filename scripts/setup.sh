@@ -13,6 +13,8 @@ packages=(
   # run without a desktop, and the tests
   xvfb openbox xdotool x11-utils imagemagick attr util-linux
   python3 python3-pytest python3-pil
+  # packaging and its checks
+  file dpkg-dev desktop-file-utils appstream libgtk-3-bin dbus-daemon
 )
 
 missing=()

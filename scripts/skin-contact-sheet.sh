@@ -4,31 +4,39 @@
 #
 #   scripts/skin-contact-sheet.sh [BUILD_DIR] [OUTPUT.png]
 #
-# Needs Xvfb, openbox and ImageMagick. Runs its own X server on :62.
+# Draws the real program: a copy of it runs against the demo site with a
+# stand-in skin library that passes the real library the chosen skin, and
+# each tile shows the main window with the update check's message box.
+# BUILD_DIR must be configured for the demo site (scripts/demo.sh makes
+# build-demo). Needs Xvfb, openbox and ImageMagick; runs its own X server.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-skinengine}
+build=${1:-$root/build-demo}
 output=${2:-$root/docs/skins-contact-sheet.png}
 display=${SKIN_SHEET_DISPLAY:-:62}
 work=$(mktemp -d)
 
 cleanup() {
+    [[ -n ${server_pid:-} ]] && kill "$server_pid" 2>/dev/null || true
     [[ -n ${wm_pid:-} ]] && kill "$wm_pid" 2>/dev/null || true
     [[ -n ${x_pid:-} ]] && kill "$x_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# render_skin NUMBER OUT.png: draws the program's windows with skin NUMBER.
-# Swap this body for the real program once it can be told which skin to use.
+# render_skin NUMBER OUT.png: draws the program's main window and the update
+# check's message box with skin NUMBER.
 render_skin() {
-    local nn
+    local nn program
     nn=$(printf '%02d' "$1")
-    DISPLAY=$display "$build/tests/skin-engine/skin_preview" \
-        --library "$build/skin-engine/SkinH_EL.dll" \
-        --skin "$build/skins/skin$nn.she" \
-        --output "$2"
+    program=$work/program-$nn
+    mkdir -p "$program"
+    cp "$build/vantelo" "$program/vantelo"
+    cp "$work/skin_swap.so" "$program/SkinH_EL.dll"
+    DISPLAY=$display VANTELO_SHEET_LIBRARY="$build/skin-engine/SkinH_EL.dll" \
+        VANTELO_SHEET_SKIN="$build/skins/skin$nn.she" HOME="$work/home" \
+        /usr/bin/python3 "$root/scripts/skin-sheet/render_tile.py" "$program/vantelo" "$2"
 }
 
 skin_name() {
@@ -37,7 +45,11 @@ skin_name() {
     sed -n '1s|^/\* name: \(.*\) \*/$|\1|p' "$css"
 }
 
-cmake --build "$build" --target skin_preview vantelo_skin_blocks SkinH_EL >/dev/null
+cmake --build "$build" --target vantelo vantelo_skin_blocks SkinH_EL >/dev/null
+cc -shared -fPIC -O2 -o "$work/skin_swap.so" "$root/scripts/skin-sheet/skin_swap.c" -ldl
+host=$(sed -n 's/^VANTELO_SITE_HOST:STRING=//p' "$build/CMakeCache.txt")
+/usr/bin/python3 "$root/demo/serve.py" --port "${host##*:}" >/dev/null &
+server_pid=$!
 
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 x_pid=$!
