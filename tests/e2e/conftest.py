@@ -83,8 +83,10 @@ class Program:
         env.update(self.desktop.env)
         env.update(extra_env or {})
         self.log = open(self.folder / "program.log", "wb")
+        # A session of its own, so that stopping it also ends the engine's
+        # helper processes, which would otherwise outlive a killed program.
         self.process = subprocess.Popen([str(self.executable)], cwd="/", env=env,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
+                                        stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
         self.window = xtools.wait_for_window("^Vantelo-", timeout=60)
         return self
 
@@ -96,9 +98,13 @@ class Program:
         return self.process.wait(timeout=timeout)
 
     def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.send_signal(signal.SIGKILL)
-            self.process.wait()
+        if self.process is None:
+            return
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
 
 
 @pytest.fixture
