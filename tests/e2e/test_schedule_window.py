@@ -33,7 +33,7 @@ def drag_main_window_to_the_corner(program):
     clicked while the schedule is open."""
     x, y = client_point(program.window, 300, 44)  # the black band drags the window
     left, top, _, _ = xtools.geometry(program.window)
-    xtools.drag(x, y, x - left, y - top)
+    xtools.drag_window(program.window, x, y, x - left, y - top)
     xtools.wait_until(lambda: xtools.geometry(program.window)[:2] == (0, 0), 10, "the main window in the corner")
 
 

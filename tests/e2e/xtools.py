@@ -151,13 +151,27 @@ def page_painted(window):
     return high - low > 40
 
 
-def drag(from_x, from_y, to_x, to_y, steps=10):
-    """Presses at one screen point, moves in steps and releases at another."""
+def drag_window(window, from_x, from_y, to_x, to_y, steps=10):
+    """Drags a window by a screen point of it to another point. The press
+    reaches the program through its loop and the window manager takes the
+    pointer only after that, so the pointer nudges until the window follows
+    before it travels on."""
+    start = geometry(window)[:2]
     move_pointer(from_x, from_y)
     press()
-    for step in range(1, steps + 1):
-        move_pointer(from_x + (to_x - from_x) * step // steps, from_y + (to_y - from_y) * step // steps)
-    release()
+    nudge = [0]
+
+    def following():
+        nudge[0] = 1 - nudge[0]
+        move_pointer(from_x + 1 + nudge[0], from_y + 1)
+        return geometry(window)[:2] != start
+
+    try:
+        wait_until(following, 10, "the window to follow the pointer")
+        for step in range(1, steps + 1):
+            move_pointer(from_x + (to_x - from_x) * step // steps, from_y + (to_y - from_y) * step // steps)
+    finally:
+        release()
 
 
 def program_windows(pid):
