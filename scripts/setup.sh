@@ -12,7 +12,7 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core xdg-utils ca-certificates
   # run without a desktop, and the tests
   xvfb openbox xdotool x11-utils imagemagick attr util-linux
-  python3 python3-pytest python3-pil
+  python3 python3-pytest python3-pil xclip python3-pyatspi
   # packaging and its checks
   file dpkg-dev desktop-file-utils appstream libgtk-3-bin dbus-daemon
 )

@@ -86,8 +86,18 @@ void restack(OpenWindow& window) {
   }
   for (auto it = window.controls.rbegin(); it != window.controls.rend(); ++it) {
     if (!*it) continue;
+    const bool isPage = dynamic_cast<const controls::PageView*>(it->get()) != nullptr;
     for (GdkWindow* own : ownWindows((*it)->stackingWidget())) {
       if (holdsPage) gdk_window_ensure_native(own);
+      // Until the engine first paints (a page may hold it up with a script
+      // dialog), the server fills the view white rather than leaving what
+      // was on the screen before.
+      if (isPage) {
+        const GdkRGBA white{1, 1, 1, 1};
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gdk_window_set_background_rgba(own, &white);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+      }
       gdk_window_raise(own);
     }
   }

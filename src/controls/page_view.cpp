@@ -1,11 +1,13 @@
 #include "controls/page_view.h"
 
+#include <glibmm/main.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <array>
 
 #include "controls/web_context.h"
+#include "platform/message_box.h"
 #include "platform/open_web_address.h"
 
 namespace vantelo::controls {
@@ -128,13 +130,32 @@ struct PageView::Signals {
   }
 
   // With Silent set the engine may show no dialog of its own: each request
-  // is answered as a dismissed dialog would be.
+  // is answered as a dismissed dialog would be. Without it, alerts and
+  // confirmations get a message box of their own, as the system's engine
+  // showed them: drawn inside the page they could sit under an overlay that
+  // no click reaches. The answer is given from the loop, not from inside the
+  // engine's signal.
   static gboolean scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
-    if (!self(data)->silent_) return FALSE;
-    if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_CONFIRM ||
-        webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
-      webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+    PageView* view = self(data);
+    const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+    const bool asks = type == WEBKIT_SCRIPT_DIALOG_CONFIRM || type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
+    if (view->silent_) {
+      if (asks) webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+      return TRUE;
     }
+    if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) return FALSE;  // needs a text field: the engine's own
+    webkit_script_dialog_ref(dialog);
+    std::weak_ptr<bool> alive = view->alive_;
+    Glib::signal_idle().connect_once(
+        [dialog, asks, alive] {
+          const std::string message = webkit_script_dialog_get_message(dialog);
+          const int button = platform::showMessageBox(message, asks ? platform::message_box_style::kOkCancel : 0,
+                                                      std::string("来自网页的消息"));
+          if (asks) webkit_script_dialog_confirm_set_confirmed(dialog, button == platform::message_box_button::kOk);
+          if (!alive.expired()) webkit_script_dialog_close(dialog);
+          webkit_script_dialog_unref(dialog);
+        },
+        Glib::PRIORITY_DEFAULT);
     return TRUE;
   }
 

@@ -151,9 +151,15 @@ def test_the_engine_may_show_its_own_dialogs_here(program, site, artifacts):
     site.wait_for("/alert-done")
     window = open_schedule(program)
     site.wait_for(SCHEDULE_PATH)
-    xtools.holds_for(lambda: len(site.requests_for("/alert-done")) == 1, 3, "the alert to wait for an answer")
-    xtools.save_screenshot(artifacts / "schedule-alert.png", window)
-    xtools.key(window, "Return")
+    # The alert is a message box of its own, above the page and its overlays,
+    # and the script waits until it is answered with the mouse.
+    box = xtools.wait_until(lambda: (xtools.find_windows("^来自网页的消息$") or [None])[0], 20, "the page's alert box")
+    assert len(site.requests_for("/alert-done")) == 1
+    bx, by, bw, bh = xtools.geometry(box)
+    xtools.wait_until(lambda: xtools.screenshot().getpixel((bx + bw // 2, by + bh - 18)) != (0, 0, 0), 10,
+                      "the box to paint")
+    xtools.save_screenshot(artifacts / "schedule-alert.png")
+    xtools.click(bx + bw // 2, by + bh - 18)  # its OK button
     site.wait_for("/alert-done", count=2)
 
 
