@@ -120,7 +120,10 @@ class Runner:
             pids = process_tree.members(process.pid, tag)
             result["processes"] = len(pids)
             result["names"] = " ".join(process_tree.process_names(pids))
-            result["pss_mib"] = process_tree.pss_kib(pids) / 1024
+            memory = process_tree.memory_kib(pids)
+            result["pss_mib"] = memory["pss"] / 1024
+            result["uss_mib"] = memory["uss"] / 1024
+            result["rss_mib"] = memory["rss"] / 1024
             result["idle_cpu_s"], result["idle_x_cpu_s"] = self.cpu_over_window(process, tag)
 
             self.state.release_video()
@@ -217,6 +220,7 @@ METRICS = (
     # key, label, unit, scale, targets as (peer, max ratio)
     ("launch_s", "Launch to painted page", "s", 1, {"surf": 0.75, "chromium": 0.75}),
     ("pss_mib", "PSS of process tree after settle", "MiB", 1, {"surf": 0.75, "chromium": 0.6}),
+    ("uss_mib", "Private memory (USS) of process tree", "MiB", 1, {"surf": 0.75, "chromium": 0.6}),
     ("idle_cpu_s", "Idle CPU over window", "CPU s", 1, {"surf": 1.0, "chromium": 1.0}),
     ("play_cpu_s", "Playback CPU over window", "CPU s", 1, {"surf": 1.0, "chromium": 1.0}),
 )
@@ -299,7 +303,7 @@ def report(collected, args):
     with open(os.path.join(args.out, "latest.csv"), "w", newline="") as handle:
         csv.writer(handle).writerows(csv_rows)
     with open(os.path.join(args.out, "runs.csv"), "w", newline="") as handle:
-        keys = ["run", "program", "launch_s", "pss_mib", "idle_cpu_s", "play_cpu_s", "played_s", "frames",
+        keys = ["run", "program", "launch_s", "pss_mib", "uss_mib", "rss_mib", "idle_cpu_s", "play_cpu_s", "played_s", "frames",
                 "idle_x_cpu_s", "play_x_cpu_s",
                 "processes", "names", "error"]
         writer = csv.DictWriter(handle, fieldnames=keys, extrasaction="ignore")

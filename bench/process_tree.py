@@ -55,18 +55,21 @@ def members(root_pid, tag):
     return {pid for pid in found if _stat_fields(pid) is not None}
 
 
-def pss_kib(pids):
-    """Proportional set size summed over pids, in KiB."""
-    total = 0
+def memory_kib(pids):
+    """Pss, Rss and unique (private) memory summed over pids, in KiB.
+
+    PSS shares a library's pages among every process on the machine that maps
+    it, so other programs running the same engine lower it; the private sum
+    does not move with them."""
+    totals = {"pss": 0, "rss": 0, "uss": 0}
+    fields = {"Pss:": "pss", "Rss:": "rss", "Private_Clean:": "uss", "Private_Dirty:": "uss"}
     for pid in pids:
         text = _read(f"/proc/{pid}/smaps_rollup")
-        if not text:
-            continue
-        for line in text.splitlines():
-            if line.startswith("Pss:"):
-                total += int(line.split()[1])
-                break
-    return total
+        for line in (text or "").splitlines():
+            parts = line.split()
+            if parts and parts[0] in fields:
+                totals[fields[parts[0]]] += int(parts[1])
+    return totals
 
 
 def cpu_seconds(pids):
