@@ -36,6 +36,18 @@ bool isInput(GdkEventType type) {
   }
 }
 
+// A press that may become a drag of the window. The program moves the window
+// itself while the button is held, once the pointer has passed the drag
+// threshold: handing the move to the window manager at the press left it
+// moving the window with nothing held after a quick click, swallowing keys.
+struct PendingDrag {
+  std::uint64_t window = 0;
+  double xRoot = 0, yRoot = 0;
+  int windowX = 0, windowY = 0;
+  bool moving = false;
+};
+PendingDrag pendingDrag;
+
 int keyState(guint state) {
   return ((state & GDK_CONTROL_MASK) ? 1 : 0) | ((state & GDK_SHIFT_MASK) ? 2 : 0) | ((state & GDK_MOD1_MASK) ? 4 : 0);
 }
@@ -106,9 +118,27 @@ bool preTranslate(OpenWindow& window, GdkEvent* event) {
     const bool onPicture =
         index >= 0 && dynamic_cast<controls::PictureBox*>(window.controls[static_cast<std::size_t>(index)].get());
     if (onBackground || onPicture) {
-      window.frame->begin_move_drag(1, static_cast<int>(event->button.x_root), static_cast<int>(event->button.y_root),
-                                    event->button.time);
+      int x = 0, y = 0;
+      window.frame->get_position(x, y);
+      pendingDrag = {window.serial, event->button.x_root, event->button.y_root, x, y, false};
       if (onPicture) return true;
+    }
+  }
+  if (event->type == GDK_BUTTON_RELEASE && event->button.button == 1) pendingDrag = {};
+  if (event->type == GDK_MOTION_NOTIFY && pendingDrag.window == window.serial) {
+    if (!(event->motion.state & GDK_BUTTON1_MASK)) {
+      pendingDrag = {};
+    } else {
+      pendingDrag.moving = pendingDrag.moving ||
+                           gtk_drag_check_threshold(GTK_WIDGET(window.frame->gobj()), static_cast<int>(pendingDrag.xRoot),
+                                                    static_cast<int>(pendingDrag.yRoot),
+                                                    static_cast<int>(event->motion.x_root),
+                                                    static_cast<int>(event->motion.y_root));
+      if (pendingDrag.moving) {
+        window.frame->move(pendingDrag.windowX + static_cast<int>(event->motion.x_root - pendingDrag.xRoot),
+                           pendingDrag.windowY + static_cast<int>(event->motion.y_root - pendingDrag.yRoot));
+        return true;
+      }
     }
   }
 

@@ -30,9 +30,16 @@ std::vector<Glib::RefPtr<Gdk::Pixbuf>> loadIcons(const std::vector<IconImage>& i
   return icons;
 }
 
+void activate(WindowFrame& frame);
+
+// The windows a modal one disabled get their state back; the one that is
+// enabled again takes the focus back too, as the owner of a closed dialog does.
 void reenableDisabledWindows(OpenWindow& window) {
   for (const auto& [serial, wasEnabled] : window.disabledWindows) {
-    if (OpenWindow* other = WindowRegistry::instance().findSerial(serial)) other->enabled = wasEnabled;
+    OpenWindow* other = WindowRegistry::instance().findSerial(serial);
+    if (other == nullptr) continue;
+    other->enabled = wasEnabled;
+    if (wasEnabled && other->frame && other->frame->get_visible()) activate(*other->frame);
   }
   window.disabledWindows.clear();
 }

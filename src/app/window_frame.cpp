@@ -25,13 +25,30 @@ WindowFrame::WindowFrame(const WindowDescription& description, Gtk::Window* owne
   }
   background_.get_style_context()->add_class("vantelo-client");
   background_.set_visible_window(true);
-  background_.add_events(Gdk::BUTTON_PRESS_MASK);
+  background_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
   background_.add(client_);
   frame_.get_style_context()->add_class("vantelo-frame");
   titleArea_.set_visible_window(false);
-  titleArea_.add_events(Gdk::BUTTON_PRESS_MASK);
+  titleArea_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
   titleArea_.add(titleBar_);
   titleArea_.signal_button_press_event().connect(sigc::mem_fun(*this, &WindowFrame::onTitleBarPress), false);
+  titleArea_.signal_button_release_event().connect([this](GdkEventButton*) {
+    titleDrag_.armed = false;
+    return false;
+  });
+  // As on the client area: the program moves the window while the button is
+  // held, once the pointer passes the drag threshold.
+  titleArea_.signal_motion_notify_event().connect([this](GdkEventMotion* motion) {
+    if (!titleDrag_.armed || !(motion->state & GDK_BUTTON1_MASK)) return false;
+    titleDrag_.moving = titleDrag_.moving ||
+                        gtk_drag_check_threshold(GTK_WIDGET(gobj()), static_cast<int>(titleDrag_.xRoot),
+                                                 static_cast<int>(titleDrag_.yRoot), static_cast<int>(motion->x_root),
+                                                 static_cast<int>(motion->y_root));
+    if (!titleDrag_.moving) return false;
+    move(titleDrag_.windowX + static_cast<int>(motion->x_root - titleDrag_.xRoot),
+         titleDrag_.windowY + static_cast<int>(motion->y_root - titleDrag_.yRoot));
+    return true;
+  });
   frame_.pack_start(titleArea_, Gtk::PACK_SHRINK);
   frame_.pack_start(background_, Gtk::PACK_SHRINK);
   add(frame_);
@@ -55,7 +72,8 @@ WindowFrame::WindowFrame(const WindowDescription& description, Gtk::Window* owne
 bool WindowFrame::onTitleBarPress(GdkEventButton* event) {
   if (event->type != GDK_BUTTON_PRESS) return true;  // no maximising by double-click
   if (event->button == 1) {
-    begin_move_drag(1, static_cast<int>(event->x_root), static_cast<int>(event->y_root), event->time);
+    titleDrag_ = {true, false, event->x_root, event->y_root, 0, 0};
+    get_position(titleDrag_.windowX, titleDrag_.windowY);
     return true;
   }
   if (event->button == 3) {

@@ -41,6 +41,12 @@ class WindowFrame : public Gtk::Window {
     GdkRectangle rect{};
     std::vector<Gtk::Widget*> hidden;
   } restore_;
+  struct TitleDrag {
+    bool armed = false;
+    bool moving = false;
+    double xRoot = 0, yRoot = 0;
+    int windowX = 0, windowY = 0;
+  } titleDrag_;
   std::unique_ptr<Gtk::Menu> windowMenu_;
   Gtk::Box frame_;
   Gtk::EventBox titleArea_;

@@ -190,11 +190,12 @@ def test_page_full_screen_fills_the_screen_and_esc_returns(program, site):
 
 def test_the_view_reloads_when_its_web_process_dies(program, site):
     program.start()
-    site.wait_for("/uploads/zhibo.html")
+    wait_for_page(program, site)
     children = lambda: [int(p) for p in xtools.run("pgrep", "-P", str(program.process.pid), "-f", "WebKitWebProcess",
                                                      check=False).split()]
-    victim = xtools.wait_until(lambda: children(), 20, "the engine's web process")[0]
-    xtools.run("kill", "-9", str(victim))
+    # Every web process of the program, since the engine may keep a spare one.
+    for victim in xtools.wait_until(lambda: children(), 20, "the engine's web process"):
+        xtools.run("kill", "-9", str(victim), check=False)
     site.wait_for("/uploads/zhibo.html", count=2)
     xtools.wait_until(lambda: xtools.page_painted(program.window), 30, "the page painted again")
     assert program.process.poll() is None

@@ -152,10 +152,10 @@ def page_painted(window):
 
 
 def drag_window(window, from_x, from_y, to_x, to_y, steps=10):
-    """Drags a window by a screen point of it to another point. The press
-    reaches the program through its loop and the window manager takes the
-    pointer only after that, so the pointer nudges until the window follows
-    before it travels on."""
+    """Drags a window by a screen point of it to another point. The window
+    follows only once the pointer has passed the drag threshold, and the
+    press reaches the program through its loop, so the pointer swings past
+    the threshold until the window follows before it travels on."""
     start = geometry(window)[:2]
     move_pointer(from_x, from_y)
     press()
@@ -163,7 +163,7 @@ def drag_window(window, from_x, from_y, to_x, to_y, steps=10):
 
     def following():
         nudge[0] = 1 - nudge[0]
-        move_pointer(from_x + 1 + nudge[0], from_y + 1)
+        move_pointer(from_x + 12 * nudge[0], from_y + 12 * nudge[0])
         return geometry(window)[:2] != start
 
     try:
