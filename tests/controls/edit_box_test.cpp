@@ -96,8 +96,10 @@ TEST_F(EditBoxOnScreen, ShowsTheHelpTextAsRequired) {
   scroller->get_policy(horizontal, vertical);
   EXPECT_EQ(horizontal, Gtk::POLICY_NEVER);
   EXPECT_EQ(vertical, Gtk::POLICY_ALWAYS);
-  EXPECT_TRUE(scroller->get_vscrollbar()->get_mapped());
-  EXPECT_FALSE(scroller->get_hscrollbar()->get_mapped());
+  // The scrolled window settles which bars show at its allocation, which may
+  // come a moment after the text view's own.
+  EXPECT_TRUE(test::waitUntil([&] { return scroller->get_vscrollbar()->get_mapped(); }));
+  EXPECT_TRUE(test::waitUntil([&] { return !scroller->get_hscrollbar()->get_mapped(); }));
   EXPECT_EQ(scroller->get_shadow_type(), Gtk::SHADOW_IN);
   const Gtk::TextIter longLine = buffer()->get_iter_at_line(6);
   Gdk::Rectangle first, last;
