@@ -36,18 +36,6 @@ bool isInput(GdkEventType type) {
   }
 }
 
-// A press that may become a drag of the window. The program moves the window
-// itself while the button is held, once the pointer has passed the drag
-// threshold: handing the move to the window manager at the press left it
-// moving the window with nothing held after a quick click, swallowing keys.
-struct PendingDrag {
-  std::uint64_t window = 0;
-  double xRoot = 0, yRoot = 0;
-  int windowX = 0, windowY = 0;
-  bool moving = false;
-};
-PendingDrag pendingDrag;
-
 int keyState(guint state) {
   return ((state & GDK_CONTROL_MASK) ? 1 : 0) | ((state & GDK_SHIFT_MASK) ? 2 : 0) | ((state & GDK_MOD1_MASK) ? 4 : 0);
 }
@@ -118,29 +106,12 @@ bool preTranslate(OpenWindow& window, GdkEvent* event) {
     const bool onPicture =
         index >= 0 && dynamic_cast<controls::PictureBox*>(window.controls[static_cast<std::size_t>(index)].get());
     if (onBackground || onPicture) {
-      int x = 0, y = 0;
-      window.frame->get_position(x, y);
-      pendingDrag = {window.serial, event->button.x_root, event->button.y_root, x, y, false};
+      window.frame->startDrag(event->button.x_root, event->button.y_root);
       if (onPicture) return true;
     }
   }
-  if (event->type == GDK_BUTTON_RELEASE && event->button.button == 1) pendingDrag = {};
-  if (event->type == GDK_MOTION_NOTIFY && pendingDrag.window == window.serial) {
-    if (!(event->motion.state & GDK_BUTTON1_MASK)) {
-      pendingDrag = {};
-    } else {
-      pendingDrag.moving = pendingDrag.moving ||
-                           gtk_drag_check_threshold(GTK_WIDGET(window.frame->gobj()), static_cast<int>(pendingDrag.xRoot),
-                                                    static_cast<int>(pendingDrag.yRoot),
-                                                    static_cast<int>(event->motion.x_root),
-                                                    static_cast<int>(event->motion.y_root));
-      if (pendingDrag.moving) {
-        window.frame->move(pendingDrag.windowX + static_cast<int>(event->motion.x_root - pendingDrag.xRoot),
-                           pendingDrag.windowY + static_cast<int>(event->motion.y_root - pendingDrag.yRoot));
-        return true;
-      }
-    }
-  }
+  if (event->type == GDK_BUTTON_RELEASE && event->button.button == 1) window.frame->endDrag();
+  if (event->type == GDK_MOTION_NOTIFY && window.frame->followDrag(event->motion)) return true;
 
   if (event->type == GDK_KEY_PRESS) {
     const guint modifiers = event->key.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_SHIFT_MASK);
@@ -189,10 +160,8 @@ void handleEvent(GdkEvent* event, gpointer) {
   if (eventWidget != nullptr) {
     GtkWidget* toplevel = gtk_widget_get_toplevel(eventWidget);
     if (OpenWindow* window = WindowRegistry::instance().findToplevel(toplevel)) {
-      const std::uint64_t serial = window->serial;
+      // The rules may close the window; its widgets are retired, not freed.
       if (preTranslate(*window, event)) return;
-      // The rules may have closed the window; its widgets are retired, not freed.
-      (void)serial;
     }
   }
   gtk_main_do_event(event);

@@ -32,23 +32,8 @@ WindowFrame::WindowFrame(const WindowDescription& description, Gtk::Window* owne
   titleArea_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
   titleArea_.add(titleBar_);
   titleArea_.signal_button_press_event().connect(sigc::mem_fun(*this, &WindowFrame::onTitleBarPress), false);
-  titleArea_.signal_button_release_event().connect([this](GdkEventButton*) {
-    titleDrag_.armed = false;
-    return false;
-  });
-  // As on the client area: the program moves the window while the button is
-  // held, once the pointer passes the drag threshold.
-  titleArea_.signal_motion_notify_event().connect([this](GdkEventMotion* motion) {
-    if (!titleDrag_.armed || !(motion->state & GDK_BUTTON1_MASK)) return false;
-    titleDrag_.moving = titleDrag_.moving ||
-                        gtk_drag_check_threshold(GTK_WIDGET(gobj()), static_cast<int>(titleDrag_.xRoot),
-                                                 static_cast<int>(titleDrag_.yRoot), static_cast<int>(motion->x_root),
-                                                 static_cast<int>(motion->y_root));
-    if (!titleDrag_.moving) return false;
-    move(titleDrag_.windowX + static_cast<int>(motion->x_root - titleDrag_.xRoot),
-         titleDrag_.windowY + static_cast<int>(motion->y_root - titleDrag_.yRoot));
-    return true;
-  });
+  // The drag's motion and release reach the window through the shell's input
+  // rules, which follow every drag started on it.
   frame_.pack_start(titleArea_, Gtk::PACK_SHRINK);
   frame_.pack_start(background_, Gtk::PACK_SHRINK);
   add(frame_);
@@ -72,8 +57,7 @@ WindowFrame::WindowFrame(const WindowDescription& description, Gtk::Window* owne
 bool WindowFrame::onTitleBarPress(GdkEventButton* event) {
   if (event->type != GDK_BUTTON_PRESS) return true;  // no maximising by double-click
   if (event->button == 1) {
-    titleDrag_ = {true, false, event->x_root, event->y_root, 0, 0};
-    get_position(titleDrag_.windowX, titleDrag_.windowY);
+    startDrag(event->x_root, event->y_root);
     return true;
   }
   if (event->button == 3) {
@@ -102,6 +86,26 @@ void WindowFrame::setIcons(const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& icons) 
     if (icon->get_width() < smallest->get_width()) smallest = icon;
   }
   titleBar_.setIcon(smallest);
+}
+
+void WindowFrame::startDrag(double xRoot, double yRoot) {
+  drag_ = {true, false, xRoot, yRoot, 0, 0};
+  get_position(drag_.windowX, drag_.windowY);
+}
+
+bool WindowFrame::followDrag(const GdkEventMotion& motion) {
+  if (!drag_.armed) return false;
+  if (!(motion.state & GDK_BUTTON1_MASK)) {
+    endDrag();
+    return false;
+  }
+  drag_.moving = drag_.moving || gtk_drag_check_threshold(GTK_WIDGET(gobj()), static_cast<int>(drag_.xRoot),
+                                                          static_cast<int>(drag_.yRoot), static_cast<int>(motion.x_root),
+                                                          static_cast<int>(motion.y_root));
+  if (!drag_.moving) return false;
+  move(drag_.windowX + static_cast<int>(motion.x_root - drag_.xRoot),
+       drag_.windowY + static_cast<int>(motion.y_root - drag_.yRoot));
+  return true;
 }
 
 void WindowFrame::showFullScreen(Gtk::Widget& page, bool on) {

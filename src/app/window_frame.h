@@ -23,6 +23,15 @@ class WindowFrame : public Gtk::Window {
   Gtk::EventBox& background() { return background_; }
   void setIcons(const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& icons);
 
+  // Dragging the window by a press on it: the window follows the pointer
+  // while the button is held, once it has passed the drag threshold. The
+  // program moves it itself: handing the move to the window manager at the
+  // press left it moving the window with nothing held after a quick click,
+  // swallowing keys. followDrag returns whether it moved the window.
+  void startDrag(double xRoot, double yRoot);
+  bool followDrag(const GdkEventMotion& motion);
+  void endDrag() { drag_.armed = false; }
+
   // A page's own full-screen request: the page fills the screen, everything
   // else of the window steps aside until it leaves full screen again.
   void showFullScreen(Gtk::Widget& page, bool on);
@@ -41,12 +50,12 @@ class WindowFrame : public Gtk::Window {
     GdkRectangle rect{};
     std::vector<Gtk::Widget*> hidden;
   } restore_;
-  struct TitleDrag {
+  struct Drag {
     bool armed = false;
     bool moving = false;
     double xRoot = 0, yRoot = 0;
     int windowX = 0, windowY = 0;
-  } titleDrag_;
+  } drag_;
   std::unique_ptr<Gtk::Menu> windowMenu_;
   Gtk::Box frame_;
   Gtk::EventBox titleArea_;
