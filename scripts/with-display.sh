@@ -13,22 +13,32 @@ pick_display() {
   exit 1
 }
 
-number=$(pick_display)
-Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 cleanup() {
   [[ -n ${openbox:-} ]] && kill "$openbox" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
 
-export DISPLAY=":$number"
-for _ in $(seq 1 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.05
+# Another run may claim the same free number between the check and the
+# server's start, and a loaded machine may take seconds to bring it up:
+# a server that exits is retried on the next free number.
+started=false
+for _ in 1 2 3 4 5; do
+  number=$(pick_display)
+  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=":$number"
+  for _ in $(seq 1 400); do
+    if xdpyinfo >/dev/null 2>&1; then started=true; break; fi
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.05
+  done
+  $started && break
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
 done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
+$started || { echo "Xvfb did not start" >&2; exit 1; }
 
 openbox --sm-disable >/dev/null 2>&1 &
 openbox=$!
