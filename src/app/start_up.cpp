@@ -12,6 +12,7 @@
 #include "app/program_values.h"
 #include "app/run_state.h"
 #include "app/shell.h"
+#include "app/software_gl_probes.h"
 #include "platform/executable_location.h"
 #include "platform/fatal_error_hook.h"
 #include "platform/font_aliases.h"
@@ -28,7 +29,9 @@ int startUp(const WindowDescription& mainWindow) {
   // on a Wayland session the program runs through XWayland.
   gdk_set_allowed_backends("x11");
   platform::installFontAliases();
+  skipSoftwareGlProbes();
   static Gtk::Main toolkit(nullptr, nullptr, false);
+  restoreToolkitGlSetting();
   platform::setFatalErrorHandler([](const std::string& message, int code) { fatalError(message, code); });
   setShutdownSteps({platform::unloadAllRuntimeLibraries});
 
