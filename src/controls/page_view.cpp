@@ -62,15 +62,10 @@ struct PageView::Signals {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
-      WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-      std::string uri = webkit_uri_request_get_uri(request) ? webkit_uri_request_get_uri(request) : "";
       g_object_ref(decision);
-      const bool refused = raise(view, kAboutToOpenWindow).refused();
-      // The engine has no window of its own to open; as the system's engine
-      // did, the page goes to the user's browser. Other schemes are dropped.
       webkit_policy_decision_ignore(decision);
       g_object_unref(decision);
-      if (!refused && isWebAddress(uri.c_str())) platform::openWebAddress(uri);
+      openInBrowser(view, action);
       return TRUE;
     }
     return FALSE;
@@ -78,14 +73,28 @@ struct PageView::Signals {
 
   // Scripts that call window.open arrive here once the policy let them through.
   static GtkWidget* create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
-    PageView* view = self(data);
-    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-    const char* uri = webkit_uri_request_get_uri(request);
-    std::string address = uri ? uri : "";
-    if (!raise(view, kAboutToOpenWindow).refused() && isWebAddress(address.c_str())) {
-      platform::openWebAddress(address);
-    }
+    openInBrowser(self(data), action);
     return nullptr;
+  }
+
+  // The engine has no window of its own to open; as the system's engine
+  // did, a new window's page goes to the user's browser, and other schemes
+  // are dropped. Each launch of the browser must answer a press of the
+  // user's: a page that opens windows in a loop, or from a timer, would
+  // otherwise start dozens of browsers in a second.
+  static void openInBrowser(PageView* view, WebKitNavigationAction* action) {
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (!isWebAddress(uri) || !webkit_navigation_action_is_user_gesture(action) || !view->unansweredPress_) return;
+    const std::string address = uri;
+    std::weak_ptr<bool> alive = view->alive_;
+    if (raise(view, kAboutToOpenWindow).refused() || alive.expired()) return;
+    view->unansweredPress_ = false;
+    platform::openWebAddress(address);
+  }
+
+  static gboolean userPress(GtkWidget*, GdkEvent*, gpointer data) {
+    self(data)->unansweredPress_ = true;
+    return FALSE;
   }
 
   static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -231,6 +240,8 @@ PageView::PageView(const PageViewSettings& settings, EventSink sink)
 
   g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::decidePolicy), this);
   g_signal_connect(view_, "create", G_CALLBACK(Signals::create), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(Signals::userPress), this);
+  g_signal_connect(view_, "key-press-event", G_CALLBACK(Signals::userPress), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::loadChanged), this);
   g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(Signals::progress), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(Signals::title), this);

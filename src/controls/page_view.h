@@ -63,6 +63,7 @@ class PageView : public Control {
   FullScreenHandler fullScreen_;
   std::shared_ptr<bool> alive_;
   std::vector<gint64> crashReloads_;  // when the engine's process last died
+  bool unansweredPress_ = false;      // a press of the user's has not yet opened the browser
 };
 
 }  // namespace vantelo::controls

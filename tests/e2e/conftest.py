@@ -57,12 +57,16 @@ class Desktop:
         handler.chmod(handler.stat().st_mode | stat.S_IEXEC)
         applications = Path(self.env["XDG_DATA_HOME"]) / "applications"
         applications.mkdir(parents=True)
+        # The web schemes, and others a page may ask for, so that one handed
+        # over by mistake is recorded too.
+        kinds = [f"x-scheme-handler/{scheme}" for scheme in
+                 ("http", "https", "ftp", "mailto", "foo", "data", "javascript", "about", "file")] + \
+            ["text/html", "text/plain"]
         (applications / "vantelo-test-browser.desktop").write_text(
             "[Desktop Entry]\nType=Application\nName=Recording browser\n"
-            f"Exec={handler} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;\n")
+            f"Exec={handler} %u\nMimeType={';'.join(kinds)};\n")
         (Path(self.env["XDG_CONFIG_HOME"]) / "mimeapps.list").write_text(
-            "[Default Applications]\nx-scheme-handler/http=vantelo-test-browser.desktop\n"
-            "x-scheme-handler/https=vantelo-test-browser.desktop\ntext/html=vantelo-test-browser.desktop\n")
+            "[Default Applications]\n" + "".join(f"{kind}=vantelo-test-browser.desktop\n" for kind in kinds))
 
     def opened(self):
         return self.record.read_bytes().decode("utf-8").splitlines() if self.record.exists() else []
@@ -77,7 +81,8 @@ class Program:
         self.process = None
         self.window = None
 
-    def start(self, extra_env=None):
+    def start(self, extra_env=None, wrapper=()):
+        """wrapper: a command that execs the program, as setpriv does."""
         env = {k: v for k, v in os.environ.items()
                if k not in ("BROWSER", "DESKTOP_SESSION", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP")}
         env.update(self.desktop.env)
@@ -85,7 +90,7 @@ class Program:
         self.log = open(self.folder / "program.log", "wb")
         # A session of its own, so that stopping it also ends the engine's
         # helper processes, which would otherwise outlive a killed program.
-        self.process = subprocess.Popen([str(self.executable)], cwd="/", env=env,
+        self.process = subprocess.Popen([*wrapper, str(self.executable)], cwd="/", env=env,
                                         stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
         self.window = xtools.wait_for_window("^Vantelo-", timeout=60)
         return self
