@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev
   # run
   fonts-noto-cjk fonts-dejavu-core xdg-utils ca-certificates
+  bubblewrap xdg-dbus-proxy  # the web engine's sandbox
   # run without a desktop, and the tests
   xvfb openbox xdotool x11-utils imagemagick attr util-linux
   python3 python3-pytest python3-pil xclip python3-pyatspi

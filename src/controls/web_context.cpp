@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "controls/web_process_sandbox.h"
+
 namespace vantelo::controls {
 
 WebKitWebContext* sharedWebContext() {
@@ -15,6 +17,10 @@ WebKitWebContext* sharedWebContext() {
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
     WebKitWebContext* created = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
+    // A page's script then reaches no more of the machine than the engine
+    // lets it. Only possible before the first web process starts, which is
+    // why it is done here, where the context is made.
+    if (webProcessSandboxWorks()) webkit_web_context_set_sandbox_enabled(created, TRUE);
     WebKitCookieManager* cookies = webkit_web_context_get_cookie_manager(created);
     const std::string cookieFile = data + "/cookies.sqlite";
     webkit_cookie_manager_set_persistent_storage(cookies, cookieFile.c_str(),

@@ -7,6 +7,7 @@ import pytest
 
 import coords
 import xtools
+from engine_processes import web_processes
 from site_server import PAGES
 
 WIDTH, HEIGHT = 824, 558
@@ -191,10 +192,8 @@ def test_page_full_screen_fills_the_screen_and_esc_returns(program, site):
 def test_the_view_reloads_when_its_web_process_dies(program, site):
     program.start()
     wait_for_page(program, site)
-    children = lambda: [int(p) for p in xtools.run("pgrep", "-P", str(program.process.pid), "-f", "WebKitWebProcess",
-                                                     check=False).split()]
     # Every web process of the program, since the engine may keep a spare one.
-    for victim in xtools.wait_until(lambda: children(), 20, "the engine's web process"):
+    for victim in xtools.wait_until(lambda: web_processes(program.process.pid), 20, "the engine's web process"):
         xtools.run("kill", "-9", str(victim), check=False)
     site.wait_for("/uploads/zhibo.html", count=2)
     xtools.wait_until(lambda: xtools.page_painted(program.window), 30, "the page painted again")
