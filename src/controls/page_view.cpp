@@ -7,27 +7,13 @@
 #include <array>
 
 #include "controls/web_context.h"
+#include "platform/gpu_render_node.h"
 #include "platform/message_box.h"
 #include "platform/open_web_address.h"
 
 namespace vantelo::controls {
 
 namespace {
-
-// A render node means a GPU the engine's compositor can use. Without one the
-// compositor falls back to software GL, which costs CPU and leaves parts of a
-// view that reaches beyond its window unpainted; plain painting has neither
-// problem there.
-bool machineHasGpu() {
-  GDir* devices = g_dir_open("/dev/dri", 0, nullptr);
-  if (devices == nullptr) return false;
-  bool found = false;
-  while (const char* name = g_dir_read_name(devices)) {
-    if (g_str_has_prefix(name, "renderD")) found = true;
-  }
-  g_dir_close(devices);
-  return found;
-}
 
 bool isWebAddress(const char* uri) {
   if (uri == nullptr) return false;
@@ -232,7 +218,10 @@ PageView::PageView(const PageViewSettings& settings, EventSink sink)
   webkit_settings_set_javascript_can_open_windows_automatically(engine, TRUE);
   // The engine has no per-view offline switch; every view here is online.
   (void)settings.offline;
-  if (!machineHasGpu()) {
+  // Without a GPU the compositor falls back to software GL, which costs CPU
+  // and leaves parts of a view that reaches beyond its window unpainted;
+  // plain painting has neither problem there.
+  if (!platform::machineHasGpuRenderNode()) {
     webkit_settings_set_hardware_acceleration_policy(engine, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
   webkit_settings_set_zoom_text_only(engine, TRUE);
