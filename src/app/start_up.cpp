@@ -13,6 +13,7 @@
 #include "app/run_state.h"
 #include "app/shell.h"
 #include "app/software_gl_probes.h"
+#include "controls/web_process_sandbox.h"
 #include "platform/executable_location.h"
 #include "platform/fatal_error_hook.h"
 #include "platform/font_aliases.h"
@@ -27,6 +28,7 @@ bool exitRoutineRegistered = false;
 int startUp(const WindowDescription& mainWindow) {
   // 1. The toolkit. Windows are placed by position, which only X11 honours;
   // on a Wayland session the program runs through XWayland.
+  controls::startWebProcessSandboxProbe();
   gdk_set_allowed_backends("x11");
   platform::installFontAliases();
   skipSoftwareGlProbes();

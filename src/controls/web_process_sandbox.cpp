@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <array>
+#include <future>
 
 namespace vantelo::controls {
 
@@ -40,11 +41,15 @@ bool probe() {
   return works;
 }
 
+std::shared_future<bool>& probeResult() {
+  static std::shared_future<bool> result = std::async(std::launch::async, probe).share();
+  return result;
+}
+
 }  // namespace
 
-bool webProcessSandboxWorks() {
-  static const bool works = probe();
-  return works;
-}
+void startWebProcessSandboxProbe() { probeResult(); }
+
+bool webProcessSandboxWorks() { return probeResult().get(); }
 
 }  // namespace vantelo::controls

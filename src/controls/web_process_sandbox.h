@@ -7,4 +7,8 @@ namespace vantelo::controls {
 // namespaces. Found out once per run, by starting bwrap once.
 bool webProcessSandboxWorks();
 
+// Starts finding that out on a thread of its own, so that the check runs
+// while the toolkit starts instead of before the first page can load.
+void startWebProcessSandboxProbe();
+
 }  // namespace vantelo::controls
