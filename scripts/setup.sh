@@ -13,7 +13,7 @@ packages=(
   bubblewrap xdg-dbus-proxy  # the web engine's sandbox
   # run without a desktop, and the tests
   xvfb openbox xdotool x11-utils imagemagick attr util-linux
-  python3 python3-pytest python3-pil xclip python3-pyatspi
+  python3 python3-pytest python3-pil xclip python3-pyatspi python3-xlib
   # packaging and its checks
   file dpkg-dev desktop-file-utils appstream libgtk-3-bin dbus-daemon
 )

@@ -59,6 +59,10 @@ class SiteServer(http.server.ThreadingHTTPServer):
         return self.requests_for(path)
 
 
+# Stylesheets and scripts of served pages need their own types to be used.
+_KINDS = {".css": "text/css; charset=utf-8", ".js": "text/javascript; charset=utf-8"}
+
+
 class _Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.0"
 
@@ -84,7 +88,7 @@ class _Handler(http.server.BaseHTTPRequestHandler):
                                               "/popup-target") else 404, b"ok", "text/plain")
         body = target.read_bytes() if isinstance(target, Path) else target
         kind = "text/html; charset=utf-8" if str(target).endswith(".html") or isinstance(target, bytes) else \
-            "application/octet-stream"
+            _KINDS.get(Path(str(target)).suffix, "application/octet-stream")
         self._send(200, body, kind)
 
     def _send(self, status, body, kind):

@@ -253,3 +253,23 @@ def accessible_labels(pid, bus_address, window_name):
         if tree and tree[0][2] == window_name:
             return [name for _, role, name in tree[1:] if role == "label" and name and name != window_name]
     return None
+
+
+def x_resources(pids):
+    """{resource type: count} of what the X server holds for the clients of
+    the given processes (windows, pixmaps, graphics contexts...): a window
+    that is closed but never destroyed keeps its X windows there."""
+    from Xlib import display
+    from Xlib.ext import res
+    connection = display.Display()
+    try:
+        counts = {}
+        clients = connection.res_query_client_ids([{"client": 0, "mask": res.LocalClientPIDMask}]).ids
+        for client in clients:
+            if client.value and client.value[0] in pids:
+                for kind in connection.res_query_client_resources(client.spec.client).types:
+                    name = connection.get_atom_name(kind.resource_type)
+                    counts[name] = counts.get(name, 0) + kind.count
+        return counts
+    finally:
+        connection.close()
