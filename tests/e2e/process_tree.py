@@ -1,5 +1,5 @@
-"""The memory of a process and of every process it started (the web
-engine's web and network processes), read from /proc."""
+"""The processes a program started (the web engine's web and network
+processes, bwrap in the engine's sandbox) and their memory, read from /proc."""
 import os
 import re
 from pathlib import Path
@@ -64,3 +64,16 @@ def total(snapshot):
 
 def describe(snapshot):
     return ", ".join(f"{n}[{p}] {pss}/{anon}" for p, (n, pss, anon) in snapshot.items())
+
+
+def web_processes(pid):
+    """The engine's web processes below pid. In the engine's sandbox a web
+    process is not the program's child but bwrap's."""
+    found = []
+    for process in descendants(pid):
+        try:
+            if os.readlink(f"/proc/{process}/exe").endswith("/WebKitWebProcess"):
+                found.append(process)
+        except OSError:
+            pass
+    return found

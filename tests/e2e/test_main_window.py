@@ -7,7 +7,7 @@ import pytest
 
 import coords
 import xtools
-from engine_processes import web_processes
+from process_tree import web_processes
 from site_server import PAGES
 
 WIDTH, HEIGHT = 824, 558

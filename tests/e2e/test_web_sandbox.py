@@ -8,7 +8,7 @@ import subprocess
 import pytest
 
 import xtools
-from engine_processes import web_processes
+from process_tree import web_processes
 from site_server import PAGES
 
 LIVE_PATH = "/uploads/zhibo.html"
