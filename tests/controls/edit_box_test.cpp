@@ -114,7 +114,10 @@ TEST_F(EditBoxOnScreen, ShowsTheHelpTextAsRequired) {
   auto context = view().get_pango_context();
   auto font = context->load_font(context->get_font_description());
   ASSERT_TRUE(font);
-  EXPECT_EQ(font->describe().get_family(), "Noto Sans Mono CJK SC");
+  // Pango::Font::describe() of pangomm 2.46 copies the description and
+  // loses the original; this one takes the description over.
+  const Pango::FontDescription face(pango_font_describe(font->gobj()), false);
+  EXPECT_EQ(face.get_family(), "Noto Sans Mono CJK SC");
   int width = 0, height = 0;
   view().create_pango_layout("中中中中中")->get_pixel_size(width, height);
   EXPECT_EQ(width, 5 * 20);  // an ideograph is one em, the character height

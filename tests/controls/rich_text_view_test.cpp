@@ -85,7 +85,10 @@ TEST_F(RichTextOnScreen, DrawsTheHintOnTheButtonFaceFromOnePixelIn) {
   EXPECT_LT(ink.bottom, 112);
   auto font = layout->get_context()->load_font(
       Pango::FontDescription(view_->content().runs.at(0).style.fontFamily + " 9"));
-  EXPECT_EQ(font->describe().get_family(), "Noto Serif CJK SC");
+  // Pango::Font::describe() of pangomm 2.46 copies the description and
+  // loses the original; this one takes the description over.
+  const Pango::FontDescription face(pango_font_describe(font->gobj()), false);
+  EXPECT_EQ(face.get_family(), "Noto Serif CJK SC");
 }
 
 TEST_F(RichTextOnScreen, CutsOffWhatDoesNotFit) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace vantelo::test {
 
@@ -36,6 +37,11 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
   std::vector<std::string> argvTexts{program};
   argvTexts.insert(argvTexts.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envTexts = environment;
+  // A sanitizer build's settings (suppressions, leak checking) hold for the
+  // child too; elsewhere these are not set.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) envTexts.push_back(std::string(name) + "=" + value);
+  }
   const auto argv = pointers(argvTexts);
   const auto envp = pointers(envTexts);
 

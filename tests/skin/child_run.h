@@ -9,8 +9,9 @@ struct ChildRun {
   std::string output;   // everything written to stdout
 };
 
-// Runs `program` with exactly `environment`, from "/" as current directory, so
-// that nothing it writes can land next to it by accident.
+// Runs `program` with exactly `environment` (plus the sanitizer settings of a
+// sanitizer build), from "/" as current directory, so that nothing it writes
+// can land next to it by accident.
 // When `readOnlyDirectory` is given the child sees it mounted read-only: the
 // tests run as root, which ignores permission bits, so the child gets a mount
 // namespace of its own with that directory bind-mounted read-only (writes
