@@ -3,13 +3,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "update/chunk_size.h"
 #include "update/fetch_limits.h"
 #include "update/http_session.h"
+#include "update/request_address.h"
 #include "update/response_header_watch.h"
 
 namespace vantelo::update {
@@ -70,14 +70,8 @@ std::size_t onBodyBytes(char* data, std::size_t size, std::size_t count, void* u
   }
 }
 
-struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
 struct HeaderListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-struct CurlStringDeleter {
-  void operator()(char* text) const { curl_free(text); }
 };
 
 // Leaves the session's handle without pointers into this fetch's objects.
@@ -85,24 +79,6 @@ struct SessionReset {
   CURL* handle;
   ~SessionReset() { curl_easy_reset(handle); }
 };
-
-std::unique_ptr<CURLU, UrlDeleter> parseAddress(const std::string& address) {
-  std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-  if (!url) return nullptr;
-  // No CURLU_URLENCODE: escapes already in the address stay as they are,
-  // never encoded twice. libcurl still escapes, once, bytes outside ASCII
-  // when it writes the request line, which may not carry them raw.
-  if (curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) return nullptr;
-  char* rawScheme = nullptr;
-  if (curl_url_get(url.get(), CURLUPART_SCHEME, &rawScheme, 0) != CURLUE_OK) return nullptr;
-  std::unique_ptr<char, CurlStringDeleter> scheme(rawScheme);
-  if (std::strcmp(scheme.get(), "http") != 0 && std::strcmp(scheme.get(), "https") != 0)
-    return nullptr;
-  // libcurl never sends a fragment; dropping it here keeps it out of
-  // redirect handling as well.
-  curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
-  return url;
-}
 
 std::unique_ptr<curl_slist, HeaderListDeleter> requestHeaders() {
   std::unique_ptr<curl_slist, HeaderListDeleter> list;
@@ -152,7 +128,7 @@ ByteBlock fetchHttpResource(const Text& address, const FetchLimits& limits, Fetc
   Transfer transfer(limits);
   try {
     if (!address || address->empty()) return {};
-    const auto url = parseAddress(*address);
+    const RequestUrl url = requestUrl(*address);
     if (!url) return {};
     const auto headers = requestHeaders();
     if (!headers) return {};

@@ -1,0 +1,55 @@
+#include "update/request_address.h"
+
+#include <cstring>
+
+namespace vantelo::update {
+
+namespace {
+
+struct CurlStringDeleter {
+  void operator()(char* text) const { curl_free(text); }
+};
+using CurlString = std::unique_ptr<char, CurlStringDeleter>;
+
+// One part of a parsed address; nullopt when the address has none.
+std::optional<std::string> part(CURLU* url, CURLUPart which) {
+  char* raw = nullptr;
+  if (curl_url_get(url, which, &raw, 0) != CURLUE_OK) return std::nullopt;
+  CurlString text(raw);
+  return std::string(text.get());
+}
+
+}  // namespace
+
+RequestUrl requestUrl(const std::string& address) {
+  RequestUrl url(curl_url());
+  if (!url) return nullptr;
+  // No CURLU_URLENCODE: escapes already in the address stay as they are,
+  // never encoded twice. libcurl still escapes, once, bytes outside ASCII
+  // when it writes the request line, which may not carry them raw.
+  if (curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) return nullptr;
+  char* rawScheme = nullptr;
+  if (curl_url_get(url.get(), CURLUPART_SCHEME, &rawScheme, 0) != CURLUE_OK) return nullptr;
+  CurlString scheme(rawScheme);
+  if (std::strcmp(scheme.get(), "http") != 0 && std::strcmp(scheme.get(), "https") != 0)
+    return nullptr;
+  // libcurl never sends a fragment; dropping it here keeps it out of
+  // redirect handling as well.
+  curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
+  return url;
+}
+
+std::optional<RequestAddress> requestAddress(const std::string& address) {
+  const RequestUrl url = requestUrl(address);
+  if (!url) return std::nullopt;
+  RequestAddress result;
+  result.scheme = part(url.get(), CURLUPART_SCHEME).value_or("");
+  result.host = part(url.get(), CURLUPART_HOST).value_or("");
+  result.port = part(url.get(), CURLUPART_PORT).value_or("");
+  result.path = part(url.get(), CURLUPART_PATH).value_or("");
+  result.query = part(url.get(), CURLUPART_QUERY);
+  result.url = part(url.get(), CURLUPART_URL).value_or("");
+  return result;
+}
+
+}  // namespace vantelo::update
