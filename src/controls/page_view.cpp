@@ -79,7 +79,9 @@ struct PageView::Signals {
   }
 
   static gboolean userPress(GtkWidget*, GdkEvent*, gpointer data) {
-    self(data)->unansweredPress_ = true;
+    PageView* view = self(data);
+    view->unansweredPress_ = true;
+    view->dialogFlood_.userActed();
     return FALSE;
   }
 
@@ -91,6 +93,7 @@ struct PageView::Signals {
         raise(view, kLoadStarted);
         break;
       case WEBKIT_LOAD_COMMITTED:
+        view->dialogFlood_.pageCommitted();
         raise(view, kNavigated);
         break;
       case WEBKIT_LOAD_FINISHED:
@@ -124,12 +127,16 @@ struct PageView::Signals {
     raise(view, kCommandStateChanged, {1, back});
   }
 
+  static DialogFloodGuard::Time now() { return DialogFloodGuard::Time(g_get_monotonic_time()); }
+
   // With Silent set the engine may show no dialog of its own: each request
   // is answered as a dismissed dialog would be. Without it, alerts and
   // confirmations get a message box of their own, as the system's engine
   // showed them: drawn inside the page they could sit under an overlay that
   // no click reaches. The answer is given from the loop, not from inside the
-  // engine's signal.
+  // engine's signal. A page that asks back to back too often gets no more
+  // boxes (see DialogFloodGuard): each modal box would keep the user from
+  // closing the window.
   static gboolean scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
     PageView* view = self(data);
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
@@ -138,16 +145,29 @@ struct PageView::Signals {
       if (asks) webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
       return TRUE;
     }
-    if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) return FALSE;  // needs a text field: the engine's own
+    if (!view->dialogFlood_.mayShow(now())) {
+      // A prompt left unset answers null; leaving the page is allowed, or
+      // the flooding page could never be left.
+      if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM) webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+      if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+      return TRUE;
+    }
+    if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {  // needs a text field: the engine's own
+      view->dialogFlood_.answered(now());
+      return FALSE;
+    }
     webkit_script_dialog_ref(dialog);
     std::weak_ptr<bool> alive = view->alive_;
     Glib::signal_idle().connect_once(
-        [dialog, asks, alive] {
+        [view, dialog, asks, alive] {
           const std::string message = webkit_script_dialog_get_message(dialog);
           const int button = platform::showMessageBox(message, asks ? platform::message_box_style::kOkCancel : 0,
                                                       std::string("来自网页的消息"));
           if (asks) webkit_script_dialog_confirm_set_confirmed(dialog, button == platform::message_box_button::kOk);
-          if (!alive.expired()) webkit_script_dialog_close(dialog);
+          if (!alive.expired()) {
+            view->dialogFlood_.answered(now());
+            webkit_script_dialog_close(dialog);
+          }
           webkit_script_dialog_unref(dialog);
         },
         Glib::PRIORITY_DEFAULT);

@@ -6,6 +6,7 @@
 
 #include "controls/control.h"
 #include "controls/control_event.h"
+#include "controls/dialog_flood_guard.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 
@@ -64,6 +65,7 @@ class PageView : public Control {
   std::shared_ptr<bool> alive_;
   std::vector<gint64> crashReloads_;  // when the engine's process last died
   bool unansweredPress_ = false;      // a press of the user's has not yet opened the browser
+  DialogFloodGuard dialogFlood_;
 };
 
 }  // namespace vantelo::controls
