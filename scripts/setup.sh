@@ -8,6 +8,7 @@ packages=(
   libgtkmm-3.0-dev libwebkit2gtk-4.1-dev libcurl4-openssl-dev libjpeg62-turbo-dev
   libfontconfig-dev libattr1-dev
   googletest libgtest-dev
+  clang libclang-rt-14-dev  # the fuzz targets: libFuzzer and its sanitizers
   # run
   fonts-noto-cjk fonts-dejavu-core xdg-utils ca-certificates
   bubblewrap xdg-dbus-proxy  # the web engine's sandbox
