@@ -53,7 +53,11 @@ class Desktop:
         for folder in self.env.values():
             Path(folder).mkdir(parents=True, exist_ok=True)
         handler = root / "record-open"
-        handler.write_text(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >> '{self.record}'\n")
+        # The browser's view of GTK's GL switch, which the program may set for
+        # itself only.
+        self.toolkit_gl_record = root / "browser-gdk-gl.txt"
+        handler.write_text(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >> '{self.record}'\n"
+                           f"printf '%s\\n' \"${{GDK_GL-unset}}\" >> '{self.toolkit_gl_record}'\n")
         handler.chmod(handler.stat().st_mode | stat.S_IEXEC)
         applications = Path(self.env["XDG_DATA_HOME"]) / "applications"
         applications.mkdir(parents=True)
@@ -70,6 +74,11 @@ class Desktop:
 
     def opened(self):
         return self.record.read_bytes().decode("utf-8").splitlines() if self.record.exists() else []
+
+    def browser_toolkit_gl(self):
+        """GDK_GL as each started browser saw it ("unset" when absent)."""
+        path = self.toolkit_gl_record
+        return path.read_text().splitlines() if path.exists() else []
 
 
 class Program:

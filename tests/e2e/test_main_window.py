@@ -1,5 +1,6 @@
 """The main window as a user meets it: placement, the framed page, the band,
 the blocked rectangles, keys, dragging, the link buttons and the exit code."""
+import os
 import re
 import subprocess
 
@@ -133,6 +134,9 @@ def test_link_buttons_hand_the_sites_to_the_browser(program, site, desktop):
     xtools.wait_until(lambda: len(desktop.opened()) == 2, 20, "the movie address to be opened")
     port = site.server_address[1]
     assert desktop.opened() == [f"http://127.0.0.1:{port}", f"http://127.0.0.1:{port + 1}"]
+    # The program switches GTK's GL off for itself on a machine without a GPU;
+    # the browser it starts must get the environment the program was given.
+    assert desktop.browser_toolkit_gl() == [os.environ.get("GDK_GL", "unset")] * 2
 
 
 def test_tab_walks_buttons_and_page(program, site, desktop):
