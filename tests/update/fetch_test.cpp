@@ -73,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         FetchCase{"EmptyBody", "{http}/empty", "", false},
         FetchCase{"NoContentLength", "{http}/nolength", "1.0 without length", false},
         FetchCase{"LengthLargerThanBody", "{http}/overlong", "1.0", false},
+        // The bytes as they came: a body compressed unasked is not decoded,
+        // so it never passes for the version it hides.
+        FetchCase{"CompressedBodyKeptAsSent", "{http}/gzip",
+                  "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x33\xd4\x33\x00\x00\x35\x6f\x36\xf7\x03\x00\x00\x00"s,
+                  false},
         FetchCase{"NotFoundPageIsContent", "{http}/missing",
                   "<html><body>404 Not Found</body></html>", false},
         FetchCase{"BodyBreaksOffKeepsPart", "{http}/breakoff", "partial-", false},

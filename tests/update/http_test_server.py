@@ -34,6 +34,10 @@ def response(status, body, headers=(), length=True):
     return ("\r\n".join(head) + "\r\n\r\n").encode() + body
 
 
+GZIPPED_VERSION = (b"\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x33\xd4\x33\x00\x00"
+                   b"\x35\x6f\x36\xf7\x03\x00\x00\x00")
+
+
 def pattern(n):
     unit = bytes(range(256))
     return (unit * (n // 256 + 1))[:n]
@@ -93,6 +97,9 @@ class Handler(socketserver.BaseRequestHandler):
         elif path == "/overlong":
             # Announces more than it sends, then closes cleanly.
             send(response("200 OK", b"1.0", headers=["Content-Length: 100"], length=False))
+        elif path == "/gzip":
+            # "1.0" gzip-compressed, sent although no encoding was asked for.
+            send(response("200 OK", GZIPPED_VERSION, headers=["Content-Encoding: gzip"]))
         elif path == "/breakoff":
             send(response("200 OK", b"partial-", headers=["Content-Length: 1000"], length=False))
             # Abort with a reset rather than a clean close.
