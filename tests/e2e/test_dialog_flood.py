@@ -104,8 +104,7 @@ def test_a_page_that_asks_again_at_once_is_stopped_and_the_window_closes(program
     if how == "escape":
         xtools.key(window, "Escape")
     else:
-        x, y, w, _ = xtools.geometry(window)
-        xtools.click(x + w - 14, y + xtools.FRAME + 11)
+        xtools.click_close_button(window)
     xtools.wait_until(lambda: xtools.window_gone(window), 10, "the schedule window to close")
     assert program.process.poll() is None
     xtools.key(program.window, "Escape")

@@ -76,8 +76,7 @@ def help_opens_and_closes_with_its_button(program):
     origin = xtools.client_origin(program.window)
     xtools.click(origin[0] + HELP_BUTTON[0], origin[1] + HELP_BUTTON[1])
     window = xtools.wait_for_window("^软件帮助$")
-    x, y, w, _ = xtools.geometry(window)
-    xtools.click(x + w - 14, y + xtools.FRAME + 11)
+    xtools.click_close_button(window)
     xtools.wait_until(lambda: xtools.window_gone(window), 10, "the help window to close")
 
 

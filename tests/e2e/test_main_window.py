@@ -96,7 +96,6 @@ def test_overlays_block_the_page_and_other_points_reach_it(program, clicks_page,
 def test_closing_ends_the_run_with_exit_code_0(program, site, how):
     program.start()
     wait_for_page(program, site)
-    x, y, w, _ = xtools.geometry(program.window)
     origin = xtools.client_origin(program.window)
     if how == "escape-from-page":
         xtools.click(origin[0] + 100, origin[1] + 450)
@@ -106,7 +105,7 @@ def test_closing_ends_the_run_with_exit_code_0(program, site, how):
         xtools.key(program.window, "Tab")
         xtools.key(None, "Escape")
     elif how == "close-button":
-        xtools.click(x + w - 14, y + 3 + 11)
+        xtools.click_close_button(program.window)
     else:
         xtools.key(program.window, "alt+F4")
     assert program.wait_exit() == 0

@@ -133,8 +133,7 @@ def test_closing_returns_to_an_enabled_main_window(program, site, desktop, how):
     elif how == "alt-f4":
         xtools.key(window, "alt+F4")
     else:
-        x, y, w, _ = xtools.geometry(window)
-        xtools.click(x + w - 14, y + xtools.FRAME + 11)
+        xtools.click_close_button(window)
     xtools.wait_until(lambda: xtools.window_gone(window), 10, "the schedule window to close")
     assert program.process.poll() is None
     xtools.click(*client_point(program.window, *HOME_BUTTON))

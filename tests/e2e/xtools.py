@@ -143,6 +143,12 @@ def client_origin(window):
     return x + FRAME, y + FRAME + TITLE
 
 
+def click_close_button(window):
+    """Clicks the close button at the right end of the window's title bar."""
+    x, y, w, _ = geometry(window)
+    click(x + w - 14, y + FRAME + 11)
+
+
 def page_painted(window):
     """True once the framed page shows more than one colour below the band."""
     cx, cy = client_origin(window)
