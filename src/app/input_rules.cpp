@@ -1,6 +1,7 @@
 #include "app/input_rules.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <glibmm/main.h>
 #include <gtk/gtk.h>
 
 #include "app/open_window_state.h"
@@ -94,9 +95,36 @@ void moveFocus(OpenWindow& window, bool backwards) {
   }
 }
 
+// A disabled window stays behind the modal window that disabled it. The
+// window manager raises and focuses a window when it is clicked, before the
+// program sees the click; the modal window, which has no taskbar entry,
+// would then be hidden behind a window that takes no input, and the program
+// would look hung. So the modal window is brought forward again, from the
+// loop rather than inside the window manager's focus change.
+void keepModalInFront(const OpenWindow& disabled) {
+  std::uint64_t modal = 0;
+  for (OpenWindow* open : WindowRegistry::instance().all()) {
+    if (!open->modal || open->serial < modal) continue;
+    for (const auto& [serial, wasEnabled] : open->disabledWindows) {
+      if (serial == disabled.serial) modal = open->serial;
+    }
+  }
+  if (modal == 0) return;
+  Glib::signal_idle().connect_once([modal] {
+    if (OpenWindow* open = WindowRegistry::instance().findSerial(modal)) {
+      if (open->frame && open->frame->get_visible()) open->frame->activate();
+    }
+  });
+}
+
 // Returns true when the event has been dealt with and must not be dispatched.
 bool preTranslate(OpenWindow& window, GdkEvent* event) {
-  if (isInput(event->type) && !window.enabled) return true;
+  if (!window.enabled) {
+    if ((event->type == GDK_FOCUS_CHANGE && event->focus_change.in) || event->type == GDK_BUTTON_PRESS) {
+      keepModalInFront(window);
+    }
+    if (isInput(event->type)) return true;
+  }
   GtkWidget* eventWidget = gtk_get_event_widget(event);
   const int index = eventWidget ? window.controlIndexOf(eventWidget) : -1;
 

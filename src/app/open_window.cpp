@@ -8,9 +8,6 @@
 #include "app/run_state.h"
 #include "app/shell.h"
 
-// Last: Xlib macros clash with the C++ bindings above.
-#include <gdk/gdkx.h>
-
 namespace vantelo::app {
 
 namespace {
@@ -30,8 +27,6 @@ std::vector<Glib::RefPtr<Gdk::Pixbuf>> loadIcons(const std::vector<IconImage>& i
   return icons;
 }
 
-void activate(WindowFrame& frame);
-
 // The windows a modal one disabled get their state back; the one that is
 // enabled again takes the focus back too, as the owner of a closed dialog does.
 void reenableDisabledWindows(OpenWindow& window) {
@@ -39,7 +34,7 @@ void reenableDisabledWindows(OpenWindow& window) {
     OpenWindow* other = WindowRegistry::instance().findSerial(serial);
     if (other == nullptr) continue;
     other->enabled = wasEnabled;
-    if (wasEnabled && other->frame && other->frame->get_visible()) activate(*other->frame);
+    if (wasEnabled && other->frame && other->frame->get_visible()) other->frame->activate();
   }
   window.disabledWindows.clear();
 }
@@ -110,18 +105,6 @@ void restack(OpenWindow& window) {
   }
 }
 
-// Showing a window activates it. The window manager raises a new window
-// over the active one only for a user action at least as recent as that
-// window's, so the request carries the time of the input being handled.
-void activate(WindowFrame& frame) {
-  guint32 time = gtk_get_current_event_time();
-  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(frame.gobj()));
-  if (time == GDK_CURRENT_TIME && native != nullptr && GDK_IS_X11_WINDOW(native)) {
-    time = gdk_x11_get_server_time(native);
-  }
-  gtk_window_present_with_time(frame.gobj(), time);
-}
-
 bool exists(std::uint64_t serial) { return WindowRegistry::instance().findSerial(serial) != nullptr; }
 
 }  // namespace
@@ -131,7 +114,7 @@ bool openWindow(const WindowDescription& description, bool modal) {
   // 1. An open window is only brought forward, unless a destroy is pending.
   if (OpenWindow* open = registry.find(description)) {
     if (!open->destroyPending) {
-      activate(*open->frame);
+      open->frame->activate();
       return true;
     }
     open->destroyPending = false;
@@ -215,7 +198,7 @@ bool openWindow(const WindowDescription& description, bool modal) {
     if (description.startPosition == 2) open->frame->iconify();
     if (description.startPosition == 3 && description.maxButton) open->frame->maximize();
     open->frame->show();
-    activate(*open->frame);
+    open->frame->activate();
     restack(*open);
   }
 

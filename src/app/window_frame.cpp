@@ -6,6 +6,9 @@
 
 #include "app/frame_metrics.h"
 
+// Last: Xlib macros clash with the C++ bindings above.
+#include <gdk/gdkx.h>
+
 namespace vantelo::app {
 
 WindowFrame::WindowFrame(const WindowDescription& description, Gtk::Window* owner)
@@ -158,6 +161,15 @@ Gdk::Point centredPosition(int width, int height) {
   // Each division truncates toward zero, as integer division does.
   return Gdk::Point(screen.get_x() + (screen.get_width() - width) / 2,
                     screen.get_y() + (screen.get_height() - height) / 2);
+}
+
+void WindowFrame::activate() {
+  guint32 time = gtk_get_current_event_time();
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(gobj()));
+  if (time == GDK_CURRENT_TIME && native != nullptr && GDK_IS_X11_WINDOW(native)) {
+    time = gdk_x11_get_server_time(native);
+  }
+  gtk_window_present_with_time(gobj(), time);
 }
 
 }  // namespace vantelo::app

@@ -36,6 +36,12 @@ class WindowFrame : public Gtk::Window {
   // else of the window steps aside until it leaves full screen again.
   void showFullScreen(Gtk::Widget& page, bool on);
 
+  // Brings the window forward and gives it the focus. The window manager
+  // raises a window over the active one only for a user action at least as
+  // recent as that window's, so the request carries the time of the input
+  // being handled (the server's time when there is none).
+  void activate();
+
   // Asked to close by the title bar, the window manager (Alt+F4, window menu).
   sigc::signal<void> signalCloseAsked;
 

@@ -96,8 +96,11 @@ def test_main_window_waits_until_help_closes(program, site, desktop, how):
     xtools.click(*movie)  # the main window's button row lies above the help window
     xtools.holds_for(lambda: desktop.opened() == [], 2, "the main window to ignore the click")
     assert not xtools.window_gone(window)
+    # The window manager raised the clicked main window; the help window,
+    # which has no taskbar entry, comes back in front of it with the focus.
+    xtools.wait_until(lambda: xtools.above(window, program.window) and xtools.active_window() == window, 10,
+                      "the help window back in front")
     if how == "escape-from-the-box":
-        xtools.run("xdotool", "windowactivate", "--sync", str(window), check=False)  # in case the click raised main
         x, y = xtools.client_origin(window)
         xtools.click(x + 200, y + 120)  # the text box has the focus
         xtools.key(None, "Escape")

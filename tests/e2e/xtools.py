@@ -129,6 +129,17 @@ def active_window():
     return int(out) if out else None
 
 
+def stacking():
+    """The managed windows, bottom to top, as the window manager stacks them."""
+    out = run("xprop", "-root", "_NET_CLIENT_LIST_STACKING", check=False)
+    return [int(word.rstrip(","), 16) for word in out.split() if word.startswith("0x")]
+
+
+def above(upper, lower):
+    order = stacking()
+    return upper in order and lower in order and order.index(upper) > order.index(lower)
+
+
 def pixel(image, x, y):
     return image.getpixel((x, y))
 
