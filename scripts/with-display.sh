@@ -4,46 +4,34 @@
 # Usage: with-display.sh COMMAND [ARGS...]   (exports DISPLAY to the command)
 set -euo pipefail
 
-pick_display() {
-  local n
-  for n in $(seq 90 140); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { echo "$n"; return; }
-  done
-  echo "no free X display number" >&2
-  exit 1
-}
-
+scratch=$(mktemp -d)
 cleanup() {
   [[ -n ${openbox:-} ]] && kill "$openbox" 2>/dev/null || true
   [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
+  rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-# Another run may claim the same free number between the check and the
-# server's start, and a loaded machine may take seconds to bring it up:
-# a server that exits is retried on the next free number.
-started=false
-for _ in 1 2 3 4 5; do
-  number=$(pick_display)
-  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=":$number"
-  for _ in $(seq 1 400); do
-    if xdpyinfo >/dev/null 2>&1; then started=true; break; fi
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.05
-  done
-  $started && break
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
+# The server picks a free display number itself and writes it once it takes
+# connections: choosing one here and starting the server on it raced with
+# other runs on the same machine, and the loser could end up talking to the
+# winner's screen.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 1 600); do
+  [[ -s $scratch/display ]] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.05
 done
-$started || { echo "Xvfb did not start" >&2; exit 1; }
+number=$(tr -dc '0-9' <"$scratch/display" 2>/dev/null || true)
+[[ -n $number ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$number"
 
 openbox --sm-disable >/dev/null 2>&1 &
 openbox=$!
 # The window manager owns the screen once it has set its check window.
-for _ in $(seq 1 100); do
+for _ in $(seq 1 200); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
   sleep 0.05
 done
