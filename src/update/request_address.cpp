@@ -1,7 +1,5 @@
 #include "update/request_address.h"
 
-#include <cstring>
-
 namespace vantelo::update {
 
 namespace {
@@ -9,13 +7,12 @@ namespace {
 struct CurlStringDeleter {
   void operator()(char* text) const { curl_free(text); }
 };
-using CurlString = std::unique_ptr<char, CurlStringDeleter>;
 
 // One part of a parsed address; nullopt when the address has none.
 std::optional<std::string> part(CURLU* url, CURLUPart which) {
   char* raw = nullptr;
   if (curl_url_get(url, which, &raw, 0) != CURLUE_OK) return std::nullopt;
-  CurlString text(raw);
+  const std::unique_ptr<char, CurlStringDeleter> text(raw);
   return std::string(text.get());
 }
 
@@ -28,11 +25,8 @@ RequestUrl requestUrl(const std::string& address) {
   // never encoded twice. libcurl still escapes, once, bytes outside ASCII
   // when it writes the request line, which may not carry them raw.
   if (curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) return nullptr;
-  char* rawScheme = nullptr;
-  if (curl_url_get(url.get(), CURLUPART_SCHEME, &rawScheme, 0) != CURLUE_OK) return nullptr;
-  CurlString scheme(rawScheme);
-  if (std::strcmp(scheme.get(), "http") != 0 && std::strcmp(scheme.get(), "https") != 0)
-    return nullptr;
+  const std::optional<std::string> scheme = part(url.get(), CURLUPART_SCHEME);
+  if (scheme != "http" && scheme != "https") return nullptr;
   // libcurl never sends a fragment; dropping it here keeps it out of
   // redirect handling as well.
   curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
