@@ -47,9 +47,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VANTELO_HOMEPAGE})
 # Libraries come from dpkg-shlibdeps over the program and the skin library.
 # What is reached by other means is named: the browser hand-off runs
-# xdg-open, and the Chinese texts need a CJK font.
+# xdg-open, the Chinese texts need a CJK font, and the web engine plays live
+# H.264/AAC video only with GStreamer's decoders (libav), the parsers and
+# demuxers of media source playback (good, bad) and a sound output
+# (PulseAudio/PipeWire, ALSA when there is no sound server).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "xdg-utils, fonts-noto-cjk, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, \
+gstreamer1.0-plugins-bad, gstreamer1.0-libav, gstreamer1.0-pulseaudio | gstreamer1.0-alsa, gstreamer1.0-alsa")
 # CPack puts the summary first and indents these lines itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Vantelo shows the live-broadcast region of a web publisher's TV page in a

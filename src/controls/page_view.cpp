@@ -228,7 +228,13 @@ double PageView::zoomForFontSize(int fontSize) {
 
 PageView::PageView(const PageViewSettings& settings, EventSink sink)
     : sink_(std::move(sink)), silent_(settings.silent), alive_(std::make_shared<bool>(true)) {
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedWebContext(), nullptr));
+  // The page's live TV starts, with sound, as soon as the page asks: the
+  // engine's default lets only silent media play by itself, and the page's
+  // play button may sit under an overlay or outside the framed region.
+  WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedWebContext(), "website-policies",
+                                       policies, nullptr));
+  g_object_unref(policies);
   g_object_ref_sink(view_);
   widget_ = Glib::wrap(GTK_WIDGET(view_));
   gtk_widget_set_can_focus(GTK_WIDGET(view_), TRUE);
@@ -236,6 +242,7 @@ PageView::PageView(const PageViewSettings& settings, EventSink sink)
   WebKitSettings* engine = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_developer_extras(engine, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(engine, TRUE);
+  webkit_settings_set_media_playback_requires_user_gesture(engine, FALSE);
   // The engine has no per-view offline switch; every view here is online.
   (void)settings.offline;
   // Without a GPU the compositor falls back to software GL, which costs CPU
