@@ -153,8 +153,7 @@ def test_without_network_the_window_opens_and_no_dialog_shows(program, site):
     site.hang_up = True
     program.start()
     site.wait_for("/uploads/zhibo.html")
-    windows = lambda: xtools.run("xdotool", "search", "--onlyvisible", "--pid", str(program.process.pid),
-                                 check=False).split()
+    windows = lambda: xtools.program_windows(program.process.pid)
     xtools.holds_for(lambda: len(windows()) == 1, 3, "no window but the main one")
     site.stop()
     xtools.holds_for(lambda: len(windows()) == 1, 2, "no window but the main one")
@@ -166,8 +165,7 @@ def test_silent_page_shows_no_dialog(program, site):
     site.routes["/uploads/zhibo.html"] = PAGES / "alert.html"
     program.start()
     site.wait_for("/alert-done")  # the alert returned without anyone answering it
-    windows = xtools.run("xdotool", "search", "--onlyvisible", "--pid", str(program.process.pid), check=False).split()
-    assert len(windows) == 1
+    assert len(xtools.program_windows(program.process.pid)) == 1
 
 
 def test_page_full_screen_fills_the_screen_and_esc_returns(program, site):

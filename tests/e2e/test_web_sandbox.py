@@ -35,7 +35,10 @@ def start_and_wait_for_the_page(program, site, wrapper=()):
     return xtools.wait_until(lambda: web_processes(program.process.pid), 20, "the engine's web process")
 
 
-@pytest.mark.skipif(not bwrap_works(), reason="bwrap cannot make namespaces on this machine")
+# Inside a Docker container the engine runs its web processes unsandboxed
+# whatever it is asked (it takes /.dockerenv as the sign).
+@pytest.mark.skipif(not bwrap_works() or os.path.exists("/.dockerenv"),
+                    reason="bwrap cannot make namespaces here, or the engine declines its sandbox in a container")
 def test_where_bwrap_works_the_page_runs_shut_in(program, site, desktop):
     secret = desktop.root / "home" / "secret.txt"
     secret.write_text("the user's")

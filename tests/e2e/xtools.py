@@ -48,9 +48,9 @@ def window_name(window):
 
 
 def find_windows(name_regex, pid=None):
-    args = ["xdotool", "search", "--onlyvisible"] + (["--pid", str(pid)] if pid else ["--class", "."])
-    out = run(*args, check=False)
-    return [int(w) for w in out.split() if re.search(name_regex, window_name(int(w)))]
+    found = program_windows(pid) if pid else \
+        [int(w) for w in run("xdotool", "search", "--onlyvisible", "--class", ".", check=False).split()]
+    return [w for w in found if re.search(name_regex, window_name(w))]
 
 
 def wait_for_window(name_regex, timeout=30.0):
@@ -192,8 +192,23 @@ def drag_window(window, from_x, from_y, to_x, to_y, steps=10):
 
 
 def program_windows(pid):
-    """The visible top-level windows of one process."""
-    return [int(w) for w in run("xdotool", "search", "--onlyvisible", "--pid", str(pid), check=False).split()]
+    """The visible top-level windows of one process. Where the toolkit sets
+    no _NET_WM_PID (seen inside a Docker container), the windows of the
+    program's class stand in: the tests run one program at a time."""
+    search = lambda *how: [int(w) for w in run("xdotool", "search", "--onlyvisible", *how, check=False).split()]
+    by_pid = search("--pid", str(pid))
+    if by_pid or pid_is_published():
+        return by_pid
+    return search("--classname", "^vantelo$")
+
+
+def pid_is_published():
+    """Whether this X server's clients get _NET_WM_PID from the toolkit: the
+    toolkit's client leader window carries it where it does."""
+    for window in run("xdotool", "search", "--classname", "^vantelo$", check=False).split():
+        if "_NET_WM_PID(CARDINAL)" in run("xprop", "-id", window, "_NET_WM_PID", check=False):
+            return True
+    return False
 
 
 def transient_for(window):
