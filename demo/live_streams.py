@@ -24,6 +24,8 @@ URLs (CHANNEL is a key of the channels dict):
     /live/CHANNEL.flv          HTTP-FLV (H.264 + AAC): each client gets its own
                                real-time encoder writing FLV to the response until
                                the client goes away.
+    /live/report?k=v&...       the demo live page's player reports its state here
+                               once a second (see reports below).
 
 Other members:
     Channel(width=1280, height=720, fps=25, video_kbps=2500, noisy=False,
@@ -38,11 +40,23 @@ Other members:
         waits for its first playlist; returns the playlist's file path.
     streams.running()   names of the channels whose HLS encoder runs.
     streams.ffmpeg_pids()   process ids of every ffmpeg currently started.
+    streams.reports()   the player reports received so far (newest last, at most
+        1000), each a dict of strings plus "received" (time.monotonic()). Keys
+        the demo page sends: type (hls|flv), src, engine (hls.js|mpegts.js|
+        native), state (loading|playing|paused|waiting|error), muted, blocked
+        (true when autoplay with sound was refused and it started muted),
+        currentTime, paused, decoded, dropped, firstFrameMs (page time in ms of
+        the first video frame shown by requestVideoFrameCallback; -1 before, or
+        when the engine never calls back), playingMs (page time of the first
+        "playing" event, -1 before), wall (page time, s), error.
+    streams.wait_for_report(predicate, timeout)   the first report (newest
+        first, then as they come) for which predicate(report) holds, or None.
 
 Every ffmpeg gets SIGKILL when the thread that started it ends (parent death
 signal), so none outlives the server, even when the server is killed.
 """
 
+import collections
 import os
 import queue
 import shutil
@@ -95,7 +109,7 @@ def source_args(ch):
         big = max(24, ch.height // 12)
         label = _escape_drawtext(ch.label)
         video += (f",drawtext=fontfile={FONT}:fontsize={big}:fontcolor=white"
-                  f":box=1:boxcolor=black@0.6:boxborderw=8:x=(w-tw)/2:y=h-th-{big}"
+                  f":box=1:boxcolor=black@0.6:boxborderw=8:x=(w-tw)/2:y=(h-th)/2"
                   f":text='{label} %{{localtime\\:%T}} #%{{n}}'")
     audio = f"sine=frequency={ch.audio_hz}:sample_rate=48000:beep_factor=4"
     return ["-re", "-f", "lavfi", "-i", video, "-re", "-f", "lavfi", "-i", audio]
@@ -166,6 +180,9 @@ class LiveStreams:
         self._requests = queue.Queue()
         self._launcher = None
         self._stopping = threading.Event()
+        self._reports = collections.deque(maxlen=1000)
+        self._reported = threading.Condition(self._lock)
+        self._report_count = 0
 
     # -- life cycle --------------------------------------------------------
     def start(self):
@@ -246,6 +263,25 @@ class LiveStreams:
             procs = [e.process for e in self._hls.values()] + list(self._flv)
         return [p.pid for p in procs if p.poll() is None]
 
+    def reports(self):
+        with self._lock:
+            return list(self._reports)
+
+    def wait_for_report(self, predicate, timeout):
+        deadline = time.monotonic() + timeout
+        with self._reported:
+            seen = self._report_count - 1  # the newest report counts too
+            while True:
+                new = min(self._report_count - seen, len(self._reports))
+                for report in list(self._reports)[len(self._reports) - new:]:
+                    if predicate(report):
+                        return report
+                seen = self._report_count
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return None
+                self._reported.wait(left)
+
     # -- HLS ---------------------------------------------------------------
     def ensure(self, name, timeout=20.0):
         """Starts the channel's HLS encoder if needed and waits for its first
@@ -309,6 +345,18 @@ class LiveStreams:
             return False
         rest = path[len("/live/"):]
         head = handler.command == "HEAD"
+        if rest == "report":
+            query = urllib.parse.parse_qs(urllib.parse.urlsplit(handler.path).query)
+            report = {k: v[-1] for k, v in query.items()}
+            report["received"] = time.monotonic()
+            with self._reported:
+                self._reports.append(report)
+                self._report_count += 1
+                self._reported.notify_all()
+            handler.send_response(204)
+            handler.send_header("Cache-Control", "no-store")
+            handler.end_headers()
+            return True
         if rest.endswith(".flv") and "/" not in rest:
             name = rest[:-4]
             if name not in self.channels:
