@@ -26,6 +26,9 @@ URLs (CHANNEL is a key of the channels dict):
                                the client goes away.
     /live/report?k=v&...       the demo live page's player reports its state here
                                once a second (see reports below).
+    /live/status               the newest report as JSON ({} before any), plus
+                               "age": seconds since it came; for a watcher in
+                               another process.
 
 Other members:
     Channel(width=1280, height=720, fps=25, video_kbps=2500, noisy=False,
@@ -57,6 +60,7 @@ signal), so none outlives the server, even when the server is killed.
 """
 
 import collections
+import json
 import os
 import queue
 import shutil
@@ -345,6 +349,20 @@ class LiveStreams:
             return False
         rest = path[len("/live/"):]
         head = handler.command == "HEAD"
+        if rest == "status":
+            with self._lock:
+                report = dict(self._reports[-1]) if self._reports else {}
+            if report:
+                report["age"] = time.monotonic() - report.pop("received")
+            body = json.dumps(report).encode()
+            handler.send_response(200)
+            handler.send_header("Content-Type", "application/json")
+            handler.send_header("Content-Length", str(len(body)))
+            handler.send_header("Cache-Control", "no-store")
+            handler.end_headers()
+            if not head:
+                handler.wfile.write(body)
+            return True
         if rest == "report":
             query = urllib.parse.parse_qs(urllib.parse.urlsplit(handler.path).query)
             report = {k: v[-1] for k, v in query.items()}
