@@ -304,6 +304,7 @@ class LiveStreams:
             enc.last_request = time.monotonic()
         deadline = time.monotonic() + timeout
         while not os.path.exists(enc.playlist):
+            enc.last_request = time.monotonic()  # a waiting client is not idle
             if enc.process.poll() is not None:
                 raise RuntimeError(f"ffmpeg for {name} exited with {enc.process.returncode}"
                                    f"; see {enc.directory}/ffmpeg.log")
