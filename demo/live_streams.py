@@ -45,7 +45,7 @@ Other members:
     streams.ffmpeg_pids()   process ids of every ffmpeg currently started.
     streams.reports()   the player reports received so far (newest last, at most
         1000), each a dict of strings plus "received" (time.monotonic()). Keys
-        the demo page sends: type (hls|flv), src, engine (hls.js|mpegts.js|
+        the demo page sends: page (a random id per page load), type (hls|flv), src, engine (hls.js|mpegts.js|
         native), state (loading|playing|paused|waiting|error), muted, blocked
         (true when autoplay with sound was refused and it started muted),
         currentTime, paused, decoded, dropped, firstFrameMs (page time in ms of

@@ -14,7 +14,7 @@ var PexaroLive = (function () {
   function play(video, stream, options) {
     options = options || {};
     var engine = null, failed = false;
-    var status = { type: stream.type, src: stream.src, engine: "", state: "loading",
+    var status = { page: Math.random().toString(36).slice(2, 10), type: stream.type, src: stream.src, engine: "", state: "loading",
                    muted: !!options.muted, blocked: false, firstFrameMs: -1, error: "" };
 
     function fail(reason) {
