@@ -137,6 +137,16 @@ def first_frame(streams, started, timeout=60):
     return report["received"] - (number(report, "wall") - at_ms / 1000) - started, by, report
 
 
+def counted(reports, key):
+    """Frames counted over consecutive reports. The engine's counters restart
+    from zero now and then (with a new decoder), so a drop starts afresh."""
+    total = 0.0
+    for a, b in zip(reports, reports[1:]):
+        before, after = number(a, key), number(b, key)
+        total += after - before if after >= before else max(0.0, after)
+    return total
+
+
 def measure(site, name, args, scratch):
     launch = make(name, scratch, args.exe, site.base)
     process, tag, started = start(launch)
@@ -165,8 +175,12 @@ def measure(site, name, args, scratch):
         if begin and end:
             wall = number(end, "wall") - number(begin, "wall")
             result["advance"] = (number(end, "currentTime") - number(begin, "currentTime")) / wall
-            result["decoded"] = number(end, "decoded") - number(begin, "decoded")
-            result["dropped"] = number(end, "dropped") - number(begin, "dropped")
+            window = [r for r in site.streams.reports()
+                      if r.get("page") == page and begin["received"] <= r["received"] <= end["received"]]
+            result["decoded"] = counted(window, "decoded")
+            result["dropped"] = counted(window, "dropped")
+            result["counter_restarts"] = sum(number(b, "decoded") < number(a, "decoded")
+                                             for a, b in zip(window, window[1:]))
             result["state"] = end.get("state")
         return result
     finally:
@@ -184,11 +198,14 @@ def table(rows, args):
     measures = (("first_frame_s", "Launch to first video frame", "s", 2),
                 ("cpu_pct", "CPU of process tree while playing", "% core", 1),
                 ("x_cpu_pct", "X server CPU while playing", "% core", 1),
+                ("fps", "Frames decoded per second (stream: 25)", "", 1),
                 ("dropped_pct", "Dropped frames", "% of decoded", 2),
                 ("advance", "Video advance / wall clock", "", 3))
     for row in rows:
-        if row.get("decoded", 0) > 0:
-            row["dropped_pct"] = row["dropped"] / row["decoded"] * 100
+        if "decoded" in row:
+            row["fps"] = max(0.0, row["decoded"]) / args.window
+            if row["decoded"] > 0 and row["dropped"] >= 0:
+                row["dropped_pct"] = row["dropped"] / row["decoded"] * 100
     for size in args.sizes.split(","):
         for key, label, unit, digits in measures:
             medians = {p: median([r[key] for r in rows if r["program"] == p and r["size"] == size and key in r])
@@ -197,7 +214,8 @@ def table(rows, args):
             ratios = []
             for peer in ("surf", "chromium"):
                 ok = medians[peer] == medians[peer] and medians["vantelo"] == medians["vantelo"] and medians[peer] > 0
-                ratios.append(f"{medians['vantelo'] / medians[peer]:.2f}" if ok and key != "advance" else "")
+                ratios.append(f"{medians['vantelo'] / medians[peer]:.2f}"
+                              if ok and key not in ("advance", "fps", "dropped_pct") else "")
             lines.append(f"| {size} | {label} | " + " | ".join(cells) + " | " + " | ".join(ratios) + " |")
     by = {p: sorted({r.get("by") for r in rows if r["program"] == p and r.get("by")}) for p in PROGRAMS}
     notes = [f"Medians of {args.runs} run(s) per program and size; CPU window {args.window:g} s after "
@@ -223,6 +241,8 @@ def bench(args, site, scratch):
                 shown = {k: (round(v, 3) if isinstance(v, float) else v) for k, v in result.items()}
                 print(f"{size} run {run + 1} {name}: {shown}", flush=True)
     text = table(rows, args)
+    with open(os.path.join(args.out if os.path.isdir(args.out) else HERE, "live-runs.txt"), "w") as handle:
+        handle.write("\n".join(repr(r) for r in rows) + "\n")
     print()
     print(text)
     os.makedirs(args.out, exist_ok=True)
