@@ -303,7 +303,7 @@ def soak(args, site, scratch):
             process_tree.end_launch(process, tag)
             launch.cleanup()
     text = "\n".join(lines + ["", f"{args.soak:g} minutes per program, one after another, live HLS at "
-                              f"{args.soak_size}; warm-up {warm_up:g} min; surf muted."])
+                              f"{args.soak_size}; warm-up {warm_up:.1f} min; surf muted."])
     print()
     print(text)
     os.makedirs(args.out, exist_ok=True)
