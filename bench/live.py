@@ -241,7 +241,8 @@ def bench(args, site, scratch):
                 shown = {k: (round(v, 3) if isinstance(v, float) else v) for k, v in result.items()}
                 print(f"{size} run {run + 1} {name}: {shown}", flush=True)
     text = table(rows, args)
-    with open(os.path.join(args.out if os.path.isdir(args.out) else HERE, "live-runs.txt"), "w") as handle:
+    os.makedirs(args.out, exist_ok=True)
+    with open(os.path.join(args.out, "live-runs.txt"), "w") as handle:
         handle.write("\n".join(repr(r) for r in rows) + "\n")
     print()
     print(text)
