@@ -270,3 +270,26 @@ def test_screen_stays_awake_while_playing_and_sleeps_after_pause_and_close(progr
     assert program.wait_exit() == 0
     assert not held_cookies(calls()), calls()
     assert len([c for c in calls() if c["call"] == "Inhibit"]) == 2
+
+
+def test_desktop_media_keys_pause_and_resume_the_page(program, site, hls_stream, sound_server, screen_saver):
+    """The engine publishes the playing page over MPRIS on the session bus;
+    play and pause from the desktop (its media keys) reach the page."""
+    bus, _ = screen_saver
+    live_page(site, hls_stream, MAIN_PATH, "hls")
+    program.start({"PULSE_SERVER": sound_server, "DBUS_SESSION_BUS_ADDRESS": bus})
+    wait_playing(site)
+    env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus)
+
+    def send(destination, path, method, *args):
+        return subprocess.run(["dbus-send", "--session", "--print-reply", f"--dest={destination}", path, method, *args],
+                              env=env, check=True, capture_output=True, text=True).stdout
+
+    player = xtools.wait_until(lambda: re.findall(r'"(org\.mpris\.MediaPlayer2\.[^"]+)"', send(
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames")), 20,
+        "a media player on the session bus")[0]
+    mpris = lambda method: send(player, "/org/mpris/MediaPlayer2", f"org.mpris.MediaPlayer2.Player.{method}")
+    mpris("PlayPause")
+    xtools.wait_until(lambda: latest(site)["paused"] == "true", 10, "the page to pause")
+    mpris("Play")
+    wait_advance(site)
