@@ -91,9 +91,27 @@ def x_server_pid():
     number = display.split(":")[-1].split(".")[0]
     text = _read(f"/tmp/.X{number}-lock") if number.isdigit() else None
     try:
-        return int(text.strip()) if text else None
+        return int(text.strip()) if text else _socket_owner(f"/tmp/.X11-unix/X{number}")
     except ValueError:
         return None
+
+
+def _socket_owner(path):
+    """The process holding the listening unix socket at path (with or without
+    the abstract '@'): an X server started without a lock file."""
+    inodes = set()
+    for line in (_read("/proc/net/unix") or "").splitlines()[1:]:
+        fields = line.split()
+        if len(fields) >= 8 and fields[7].lstrip("@") == path:
+            inodes.add(f"socket:[{fields[6]}]")
+    for pid in _all_pids():
+        try:
+            for fd in os.listdir(f"/proc/{pid}/fd"):
+                if os.readlink(f"/proc/{pid}/fd/{fd}") in inodes:
+                    return pid
+        except OSError:
+            continue
+    return None
 
 
 def process_names(pids):

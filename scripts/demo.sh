@@ -25,5 +25,5 @@ if [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
 else
   mkdir -p "$root/out"
   "$root/scripts/with-display.sh" "$python3" "$root/scripts/demo_screenshot.py" \
-    "$root/build-demo/vantelo" "$root/out/demo.png"
+    "$root/build-demo/vantelo" "$root/out/demo.png" "http://127.0.0.1:$site_port"
 fi
