@@ -13,11 +13,13 @@ from pathlib import Path
 
 import pytest
 
-import live_source
 import xtools
 from site_server import PAGES
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "demo"))
+from live_streams import Channel, LiveStreams  # noqa: E402
+
 VENDOR = ROOT / "demo" / "site" / "static" / "vendor"
 PLAYERS = {"hls": "hls.min.js", "flv": "mpegts.js"}
 MAIN_PATH, SCHEDULE_PATH = "/uploads/zhibo.html", "/uploads/jiemubiao.html"
@@ -94,28 +96,17 @@ def held_cookies(calls):
 
 @pytest.fixture(scope="module")
 def hls_stream(tmp_path_factory):
-    stream = live_source.LiveHls(tmp_path_factory.mktemp("hls") / "live").start()
-    yield stream
-    stream.stop()
+    """The demo's live source with one channel, small enough that two shared
+    cores encode it in real time beside the program decoding it."""
+    streams = LiveStreams(tmp_path_factory.mktemp("live"),
+                          channels={"tv": Channel(640, 360, video_kbps=800, label="TV")}).start()
+    streams.ensure("tv")
+    yield streams
+    streams.stop()
 
 
-def serve_live(site, hls_stream):
-    def hls(handler, path):
-        file = hls_stream.folder / Path(path).name
-        if not file.is_file():
-            return handler._send(404, b"gone", "text/plain")
-        kind = "application/vnd.apple.mpegurl" if file.suffix == ".m3u8" else "video/mp2t"
-        handler._send(200, file.read_bytes(), kind)
-
-    def flv(handler, path):
-        handler.send_response(200)
-        handler.send_header("Content-Type", "video/x-flv")
-        handler.send_header("Cache-Control", "no-store")
-        handler.end_headers()
-        live_source.serve_flv(handler.wfile)
-
-    site.handlers["/live/hls/"] = hls
-    site.handlers["/live/flv"] = flv
+def serve_live(site, streams):
+    site.handlers["/live/"] = lambda handler, path: streams.serve(handler)
     for name, file in (("hls.min.js", VENDOR / "hls.js-1.7.4" / "hls.min.js"),
                        ("mpegts.js", VENDOR / "mpegts.js-1.8.2" / "mpegts.js")):
         site.routes[f"/vendor/{name}"] = file
@@ -124,7 +115,7 @@ def serve_live(site, hls_stream):
 def live_page(site, hls_stream, path, kind):
     serve_live(site, hls_stream)
     left, top = VIDEO_AT[path]
-    source = "/live/hls/live.m3u8" if kind == "hls" else "/live/flv"
+    source = LiveStreams.hls_path("tv") if kind == "hls" else LiveStreams.flv_path("tv")
     html = (PAGES / "live-video.html").read_text()
     for key, value in (("__LEFT__", left), ("__TOP__", top), ("__PLAYER__", PLAYERS[kind]),
                        ("__KIND__", kind), ("__SOURCE__", source)):
@@ -146,18 +137,24 @@ def playing(report):
 
 
 def wait_playing(site, timeout=60):
-    report = xtools.wait_until(lambda: (lambda r: r if playing(r) else None)(latest(site)), timeout,
-                               f"the video to play (last report {latest(site)})")
-    refused = [r for r in reports(site) if r["play"] not in ("none", "ok")]
-    assert not refused, f"play() was refused: {refused[0]}"
-    return report
+    """Waits until the page plays; fails at once when its play() was refused."""
+    refused = lambda: [r for r in reports(site) if r["play"] not in ("none", "ok")]
+    try:
+        xtools.wait_until(lambda: playing(latest(site)) or refused(), timeout, "the video to play")
+    except xtools.Timeout:
+        raise AssertionError(f"the video never played; the page's last report: {latest(site)}") from None
+    assert not refused(), f"play() was refused: {refused()[0]}"
+    return latest(site)
 
 
 def wait_advance(site, seconds=2.0, timeout=20):
     """Waits until the video's time has gone on by seconds while playing."""
     start = float(latest(site)["time"])
-    return xtools.wait_until(lambda: (lambda r: r if playing(r) and float(r["time"]) >= start + seconds else None)(
-        latest(site)), timeout, f"playback to go on (last report {latest(site)})")
+    try:
+        xtools.wait_until(lambda: playing(latest(site)) and float(latest(site)["time"]) >= start + seconds, timeout,
+                          "playback to go on")
+    except xtools.Timeout:
+        raise AssertionError(f"playback stopped at {start}s; the page's last report: {latest(site)}") from None
 
 
 def video_image(window, rectangle):
@@ -185,6 +182,7 @@ def watch(site, program, window, rectangle, sound):
     on the screen, its sound uncorked at the sink."""
     first = wait_playing(site)
     assert first["muted"] == "false" and float(first["volume"]) > 0
+    wait_advance(site)  # past the start, where the player fills its buffer
     begin = latest(site)
     end = xtools.wait_until(lambda: (lambda r: r if float(r["clock"]) - float(begin["clock"]) >= WATCH_SECONDS
                                      else None)(latest(site)), WATCH_SECONDS * 2, "the watching time to pass")
@@ -192,7 +190,9 @@ def watch(site, program, window, rectangle, sound):
     played = float(end["time"]) - float(begin["time"])
     decoded = int(end["decoded"]) - int(begin["decoded"])
     dropped = int(end["dropped"]) - int(begin["dropped"])
-    print(f"played {played:.2f}s of {wall:.2f}s; {decoded} frames decoded, {dropped} dropped")
+    stalls = len([r for r in reports(site) if r["event"] == "waiting"])
+    print(f"played {played:.2f}s of {wall:.2f}s; {decoded} frames decoded, {dropped} dropped; {stalls} stalls;"
+          f" load {os.getloadavg()[0]:.1f}")
     assert played >= 0.9 * wall, (played, wall)
     assert decoded > 0 and dropped <= 0.02 * decoded, (decoded, dropped)
     moving(window, rectangle)
