@@ -29,7 +29,7 @@ VIDEO_AT = {MAIN_PATH: (200, 100), SCHEDULE_PATH: (300, 320)}
 MAIN_VIDEO = (85, 132, 640, 360)
 SCHEDULE_VIDEO = (256, 62, 640, 360)
 MAIN_FULL_SCREEN_BUTTON = (135, 522)
-HELP_BUTTON, SCHEDULE_BUTTON = (460 + 52, 16), (52, 16)
+HELP_BUTTON, SCHEDULE_BUTTON, CHECK_BUTTON = (460 + 52, 16), (52, 16), (346 + 52, 16)
 WATCH_SECONDS = 20
 
 
@@ -227,17 +227,29 @@ def test_without_a_sound_server_the_picture_still_plays(program, site, hls_strea
     moving(program.window, MAIN_VIDEO)
 
 
-def test_playback_goes_on_under_the_help_window_and_in_full_screen(program, site, hls_stream, sound_server):
+@pytest.mark.parametrize("button, titles", [
+    (HELP_BUTTON, ["^软件帮助$"]),
+    (SCHEDULE_BUTTON, ["^电视节目表$"]),
+    (CHECK_BUTTON, ["^信息：$"]),  # the update check's message box
+    (CHECK_BUTTON, ["^信息：$", "^软件更新方式$"]),  # and the update window after it
+], ids=["help", "schedule", "message-box", "update"])
+def test_playback_goes_on_under_a_modal_window(program, site, hls_stream, sound_server, button, titles):
     live_page(site, hls_stream, MAIN_PATH, "hls")
     program.start({"PULSE_SERVER": sound_server})
     wait_playing(site)
-    click_client(program.window, HELP_BUTTON)
-    help_window = xtools.wait_for_window("^软件帮助$")
+    click_client(program.window, button)
+    for title in titles[:-1]:
+        box = xtools.wait_for_window(title)
+        xtools.key(box, "Return")
+        xtools.wait_until(lambda: xtools.window_gone(box), 10, f"{title} to close")
+    xtools.wait_for_window(titles[-1])
     wait_advance(site)
-    moving(program.window, MAIN_VIDEO)
-    xtools.key(help_window, "Escape")
-    xtools.wait_until(lambda: xtools.window_gone(help_window), 10, "the help window to close")
 
+
+def test_playback_goes_on_in_full_screen_and_after_esc(program, site, hls_stream, sound_server):
+    live_page(site, hls_stream, MAIN_PATH, "hls")
+    program.start({"PULSE_SERVER": sound_server})
+    wait_playing(site)
     click_client(program.window, MAIN_FULL_SCREEN_BUTTON)
     xtools.wait_until(lambda: latest(site)["fullscreen"] == "1", 10, "full screen")
     screen_w, screen_h = xtools.screen_size()
