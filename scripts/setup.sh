@@ -6,7 +6,7 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config git ccache
   libgtkmm-3.0-dev libwebkit2gtk-4.1-dev libcurl4-openssl-dev libjpeg62-turbo-dev
-  libfontconfig-dev libattr1-dev
+  libfontconfig-dev libattr1-dev libxss-dev  # libxss: the X screen saver kept off during playback
   googletest libgtest-dev
   clang libclang-rt-14-dev  # the fuzz targets: libFuzzer and its sanitizers
   # run

@@ -272,12 +272,14 @@ PageView::PageView(const PageViewSettings& settings, EventSink sink)
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::processTerminated), this);
   g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(Signals::enterFullScreen), this);
   g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(Signals::leaveFullScreen), this);
+  wakeLock_ = std::make_unique<PlaybackWakeLock>(view_);
 
   if (!settings.url.empty()) webkit_web_view_load_uri(view_, settings.url.c_str());
 }
 
 PageView::~PageView() {
   *alive_ = false;
+  wakeLock_.reset();
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
   delete widget_;

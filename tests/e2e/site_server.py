@@ -19,6 +19,9 @@ class SiteServer(http.server.ThreadingHTTPServer):
             "/uploads/zhibo.html": PAGES / "coords.html",
             "/uploads/jiemubiao.html": PAGES / "coords.html",
         }
+        # Path prefix -> function(handler, path) that answers the request itself
+        # (a live stream, say).
+        self.handlers = {}
         self.version_body = b"1.0"
         self.version_status = 200
         self.hang_up = False  # close every connection unanswered, as a dead network does
@@ -76,6 +79,9 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             self.connection.shutdown(2)
             return
         path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
+        for prefix, answer in self.server.handlers.items():
+            if path.startswith(prefix):
+                return answer(self, path)
         if path == "/uploads/banbenhao.txt":
             return self._send(self.server.version_status, self.server.version_body, "text/plain")
         target = self.server.routes.get(path)
@@ -85,7 +91,7 @@ class _Handler(http.server.BaseHTTPRequestHandler):
                 target = candidate
         if target is None:
             return self._send(200 if path in ("/click", "/hover", "/press", "/key", "/opened", "/alert-done",
-                                              "/popup-target") else 404, b"ok", "text/plain")
+                                              "/popup-target", "/playback") else 404, b"ok", "text/plain")
         body = target.read_bytes() if isinstance(target, Path) else target
         kind = "text/html; charset=utf-8" if str(target).endswith(".html") or isinstance(target, bytes) else \
             _KINDS.get(Path(str(target)).suffix, "application/octet-stream")

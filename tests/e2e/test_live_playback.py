@@ -1,0 +1,307 @@
+"""Live TV as a user watches it: a live HLS stream played by hls.js and an
+HTTP-FLV stream played by mpegts.js start by themselves with sound, keep up
+with the clock, move on the screen and reach the sound server; they go on
+under a modal window and in full screen; the screen is kept awake while
+they play."""
+import json
+import os
+import re
+import signal
+import subprocess
+import sys
+from pathlib import Path
+
+import pytest
+
+import xtools
+from site_server import PAGES
+
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "demo"))
+from live_streams import Channel, LiveStreams  # noqa: E402
+
+VENDOR = ROOT / "demo" / "site" / "static" / "vendor"
+PLAYERS = {"hls": "hls.min.js", "flv": "mpegts.js"}
+MAIN_PATH, SCHEDULE_PATH = "/uploads/zhibo.html", "/uploads/jiemubiao.html"
+# Where each view's page puts the 640x360 video (page coordinates), and the
+# client rectangle that shows it (page point = client point + view offset).
+VIDEO_AT = {MAIN_PATH: (200, 100), SCHEDULE_PATH: (300, 320)}
+MAIN_VIDEO = (85, 132, 640, 360)
+SCHEDULE_VIDEO = (256, 62, 640, 360)
+MAIN_FULL_SCREEN_BUTTON = (135, 522)
+HELP_BUTTON, SCHEDULE_BUTTON, CHECK_BUTTON = (460 + 52, 16), (52, 16), (346 + 52, 16)
+WATCH_SECONDS = 20
+
+
+# --- the desktop around the program: a sound server and a session bus -----
+
+@pytest.fixture(scope="module")
+def sound_server(tmp_path_factory):
+    """A PulseAudio server of the test's own with one null sink; its address
+    goes to the program as PULSE_SERVER."""
+    folder = tmp_path_factory.mktemp("pulse")
+    socket = folder / "native"
+    env = dict(os.environ, HOME=str(folder), XDG_RUNTIME_DIR=str(folder), XDG_CONFIG_HOME=str(folder))
+    env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    process = subprocess.Popen(
+        ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
+         "--high-priority=no", "--disable-shm=yes", "--log-target=stderr",
+         "-L", f"module-native-protocol-unix socket={socket} auth-anonymous=1",
+         "-L", "module-null-sink sink_name=vantelo_test"],
+        env=env, stdout=subprocess.DEVNULL, stderr=open(folder / "pulseaudio.log", "wb"))
+    address = f"unix:{socket}"
+    xtools.wait_until(lambda: subprocess.run(["pactl", "info"], env=dict(os.environ, PULSE_SERVER=address),
+                                             capture_output=True).returncode == 0, 20, "the sound server")
+    yield address
+    process.terminate()
+    process.wait(10)
+
+
+def sink_inputs(address):
+    """Each stream playing into the sound server, as its pactl properties."""
+    out = subprocess.run(["pactl", "list", "sink-inputs"], env=dict(os.environ, PULSE_SERVER=address, LC_ALL="C"),
+                         check=True, capture_output=True, text=True).stdout
+    return [dict(re.findall(r"^\s*([\w.]+)(?::| =) \"?([^\"\n]*)\"?$", block, re.M))
+            for block in out.split("Sink Input #")[1:]]
+
+
+@pytest.fixture
+def screen_saver(tmp_path):
+    """A session bus of the test's own with a recording screen saver service."""
+    out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                         check=True, capture_output=True, text=True).stdout.split()
+    address, bus_pid = out[0], int(out[1])
+    record = tmp_path / "screen-saver.jsonl"
+    service = subprocess.Popen([sys.executable, str(Path(__file__).parent / "fake_screen_saver.py"), str(record)],
+                               env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address))
+    calls = lambda: [json.loads(line) for line in record.read_text().splitlines()] if record.exists() else []
+    xtools.wait_until(lambda: calls(), 20, "the screen saver service")
+    yield address, calls
+    service.terminate()
+    service.wait(10)
+    os.kill(bus_pid, signal.SIGTERM)
+
+
+def held_cookies(calls):
+    held = set()
+    for call in calls:
+        if call["call"] == "Inhibit":
+            held.add(call["cookie"])
+        elif call["call"] == "UnInhibit":
+            held.discard(call["cookie"])
+    return held
+
+
+# --- the publisher's live page ----------------------------------------------
+
+@pytest.fixture(scope="module")
+def hls_stream(tmp_path_factory):
+    """The demo's live source with one channel, small enough that two shared
+    cores encode it in real time beside the program decoding it."""
+    streams = LiveStreams(tmp_path_factory.mktemp("live"),
+                          channels={"tv": Channel(640, 360, video_kbps=800, label="TV")}).start()
+    streams.ensure("tv")
+    yield streams
+    streams.stop()
+
+
+def serve_live(site, streams):
+    site.handlers["/live/"] = lambda handler, path: streams.serve(handler)
+    for name, file in (("hls.min.js", VENDOR / "hls.js-1.7.4" / "hls.min.js"),
+                       ("mpegts.js", VENDOR / "mpegts.js-1.8.2" / "mpegts.js")):
+        site.routes[f"/vendor/{name}"] = file
+
+
+def live_page(site, hls_stream, path, kind):
+    serve_live(site, hls_stream)
+    left, top = VIDEO_AT[path]
+    source = LiveStreams.hls_path("tv") if kind == "hls" else LiveStreams.flv_path("tv")
+    html = (PAGES / "live-video.html").read_text()
+    for key, value in (("__LEFT__", left), ("__TOP__", top), ("__PLAYER__", PLAYERS[kind]),
+                       ("__KIND__", kind), ("__SOURCE__", source)):
+        html = html.replace(key, str(value))
+    site.routes[path] = html.encode()
+
+
+def reports(site):
+    return [r["query"] for r in site.requests_for("/playback")]
+
+
+def latest(site):
+    found = reports(site)
+    return found[-1] if found else {"time": "0", "paused": "true", "play": "none", "event": "none"}
+
+
+def playing(report):
+    return report["paused"] == "false" and float(report["time"]) > 0 and int(report["ready"]) >= 3
+
+
+def wait_playing(site, timeout=60):
+    """Waits until the page plays; fails at once when its play() was refused."""
+    refused = lambda: [r for r in reports(site) if r["play"] not in ("none", "ok")]
+    try:
+        xtools.wait_until(lambda: playing(latest(site)) or refused(), timeout, "the video to play")
+    except xtools.Timeout:
+        raise AssertionError(f"the video never played; the page's last report: {latest(site)}") from None
+    assert not refused(), f"play() was refused: {refused()[0]}"
+    return latest(site)
+
+
+def wait_advance(site, seconds=2.0, timeout=20):
+    """Waits until the video's time has gone on by seconds while playing."""
+    start = float(latest(site)["time"])
+    try:
+        xtools.wait_until(lambda: playing(latest(site)) and float(latest(site)["time"]) >= start + seconds, timeout,
+                          "playback to go on")
+    except xtools.Timeout:
+        raise AssertionError(f"playback stopped at {start}s; the page's last report: {latest(site)}") from None
+
+
+def video_image(window, rectangle):
+    x0, y0 = xtools.client_origin(window)
+    left, top, width, height = rectangle
+    return xtools.screenshot().crop((x0 + left, y0 + top, x0 + left + width, y0 + top + height))
+
+
+def moving(window, rectangle):
+    first = video_image(window, rectangle)
+    assert first.convert("L").getextrema()[1] > 40, "the video area is blank"
+    xtools.wait_until(lambda: video_image(window, rectangle).tobytes() != first.tobytes(), 10,
+                      "the picture in the video to change")
+
+
+def click_client(window, point):
+    x0, y0 = xtools.client_origin(window)
+    xtools.click(x0 + point[0], y0 + point[1])
+
+
+# --- the tests --------------------------------------------------------------
+
+def watch(site, program, window, rectangle, sound):
+    """Watches a started stream: unmuted, on time, few frames dropped, moving
+    on the screen, its sound uncorked at the sink."""
+    first = wait_playing(site)
+    assert first["muted"] == "false" and float(first["volume"]) > 0
+    wait_advance(site)  # past the start, where the player fills its buffer
+    begin = latest(site)
+    end = xtools.wait_until(lambda: (lambda r: r if float(r["clock"]) - float(begin["clock"]) >= WATCH_SECONDS
+                                     else None)(latest(site)), WATCH_SECONDS * 2, "the watching time to pass")
+    wall = float(end["clock"]) - float(begin["clock"])
+    played = float(end["time"]) - float(begin["time"])
+    decoded = int(end["decoded"]) - int(begin["decoded"])
+    dropped = int(end["dropped"]) - int(begin["dropped"])
+    stalls = len([r for r in reports(site) if r["event"] == "waiting"])
+    print(f"played {played:.2f}s of {wall:.2f}s; {decoded} frames decoded, {dropped} dropped; {stalls} stalls;"
+          f" load {os.getloadavg()[0]:.1f}")
+    assert played >= 0.9 * wall, (played, wall)
+    assert decoded > 0 and dropped <= 0.02 * decoded, (decoded, dropped)
+    moving(window, rectangle)
+    streams = xtools.wait_until(lambda: [s for s in sink_inputs(sound) if s.get("Corked") == "no"], 10,
+                                "an uncorked sound stream at the sink")
+    assert all(s.get("Mute") == "no" for s in streams), streams
+
+
+@pytest.mark.parametrize("kind", ["hls", "flv"])
+def test_main_view_plays_live_stream_by_itself_with_sound(program, site, hls_stream, sound_server, kind, artifacts):
+    live_page(site, hls_stream, MAIN_PATH, kind)
+    program.start({"PULSE_SERVER": sound_server})
+    watch(site, program, program.window, MAIN_VIDEO, sound_server)
+    xtools.save_screenshot(artifacts / f"live-{kind}-main.png", program.window)
+
+
+def test_schedule_view_plays_live_stream_by_itself_with_sound(program, site, hls_stream, sound_server, artifacts):
+    live_page(site, hls_stream, SCHEDULE_PATH, "hls")
+    site.routes[MAIN_PATH] = b"<!DOCTYPE html><title>quiet</title><body style='background:#000'>"
+    program.start({"PULSE_SERVER": sound_server})
+    click_client(program.window, SCHEDULE_BUTTON)
+    window = xtools.wait_for_window("^电视节目表$")
+    watch(site, program, window, SCHEDULE_VIDEO, sound_server)
+    xtools.save_screenshot(artifacts / "live-hls-schedule.png", window)
+
+
+def test_without_a_sound_server_the_picture_still_plays(program, site, hls_stream, tmp_path):
+    live_page(site, hls_stream, MAIN_PATH, "hls")
+    program.start({"PULSE_SERVER": f"unix:{tmp_path / 'no-such-socket'}"})
+    wait_playing(site)
+    wait_advance(site, 5)
+    moving(program.window, MAIN_VIDEO)
+
+
+@pytest.mark.parametrize("button, titles", [
+    (HELP_BUTTON, ["^软件帮助$"]),
+    (SCHEDULE_BUTTON, ["^电视节目表$"]),
+    (CHECK_BUTTON, ["^信息：$"]),  # the update check's message box
+    (CHECK_BUTTON, ["^信息：$", "^软件更新方式$"]),  # and the update window after it
+], ids=["help", "schedule", "message-box", "update"])
+def test_playback_goes_on_under_a_modal_window(program, site, hls_stream, sound_server, button, titles):
+    live_page(site, hls_stream, MAIN_PATH, "hls")
+    program.start({"PULSE_SERVER": sound_server})
+    wait_playing(site)
+    click_client(program.window, button)
+    for title in titles[:-1]:
+        box = xtools.wait_for_window(title)
+        xtools.key(box, "Return")
+        xtools.wait_until(lambda: xtools.window_gone(box), 10, f"{title} to close")
+    xtools.wait_for_window(titles[-1])
+    wait_advance(site)
+
+
+def test_playback_goes_on_in_full_screen_and_after_esc(program, site, hls_stream, sound_server):
+    live_page(site, hls_stream, MAIN_PATH, "hls")
+    program.start({"PULSE_SERVER": sound_server})
+    wait_playing(site)
+    click_client(program.window, MAIN_FULL_SCREEN_BUTTON)
+    xtools.wait_until(lambda: latest(site)["fullscreen"] == "1", 10, "full screen")
+    screen_w, screen_h = xtools.screen_size()
+    xtools.wait_until(lambda: xtools.geometry(program.window) == (0, 0, screen_w, screen_h), 10,
+                      "the window to fill the screen")
+    wait_advance(site)
+    xtools.key(None, "Escape")
+    xtools.wait_until(lambda: latest(site)["fullscreen"] == "0", 10, "the page to leave full screen")
+    wait_advance(site)
+    moving(program.window, MAIN_VIDEO)
+
+
+def test_screen_stays_awake_while_playing_and_sleeps_after_pause_and_close(program, site, hls_stream,
+                                                                          sound_server, screen_saver):
+    bus, calls = screen_saver
+    live_page(site, hls_stream, MAIN_PATH, "hls")
+    program.start({"PULSE_SERVER": sound_server, "DBUS_SESSION_BUS_ADDRESS": bus})
+    wait_playing(site)
+    xtools.wait_until(lambda: len(held_cookies(calls())) == 1, 20, "the screen saver to be inhibited")
+
+    click_client(program.window, (MAIN_VIDEO[0] + 60, MAIN_VIDEO[1] + 60))  # pause
+    xtools.wait_until(lambda: latest(site)["paused"] == "true", 10, "the video to pause")
+    xtools.wait_until(lambda: not held_cookies(calls()), 20, "the inhibit to be released after the pause")
+
+    click_client(program.window, (MAIN_VIDEO[0] + 60, MAIN_VIDEO[1] + 60))  # play again
+    wait_advance(site)
+    xtools.wait_until(lambda: len(held_cookies(calls())) == 1, 20, "the screen saver to be inhibited again")
+
+    xtools.key(program.window, "Escape")  # closes the program
+    assert program.wait_exit() == 0
+    assert not held_cookies(calls()), calls()
+    assert len([c for c in calls() if c["call"] == "Inhibit"]) == 2
+
+
+def test_desktop_media_keys_pause_and_resume_the_page(program, site, hls_stream, sound_server, screen_saver):
+    """The engine publishes the playing page over MPRIS on the session bus;
+    play and pause from the desktop (its media keys) reach the page."""
+    bus, _ = screen_saver
+    live_page(site, hls_stream, MAIN_PATH, "hls")
+    program.start({"PULSE_SERVER": sound_server, "DBUS_SESSION_BUS_ADDRESS": bus})
+    wait_playing(site)
+    env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus)
+
+    def send(destination, path, method, *args):
+        return subprocess.run(["dbus-send", "--session", "--print-reply", f"--dest={destination}", path, method, *args],
+                              env=env, check=True, capture_output=True, text=True).stdout
+
+    player = xtools.wait_until(lambda: re.findall(r'"(org\.mpris\.MediaPlayer2\.[^"]+)"', send(
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames")), 20,
+        "a media player on the session bus")[0]
+    mpris = lambda method: send(player, "/org/mpris/MediaPlayer2", f"org.mpris.MediaPlayer2.Player.{method}")
+    mpris("PlayPause")
+    xtools.wait_until(lambda: latest(site)["paused"] == "true", 10, "the page to pause")
+    mpris("Play")
+    wait_advance(site)
