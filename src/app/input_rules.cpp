@@ -8,6 +8,7 @@
 #include "app/shell.h"
 #include "controls/page_view.h"
 #include "controls/picture_box.h"
+#include "platform/message_box.h"
 
 namespace vantelo::app {
 
@@ -119,6 +120,16 @@ void keepModalInFront(const OpenWindow& disabled) {
 
 // Returns true when the event has been dealt with and must not be dispatched.
 bool preTranslate(OpenWindow& window, GdkEvent* event) {
+  // A message box holds the whole program: behind it no window takes a drag,
+  // a key or a raw input event (the box itself is no window of the
+  // registry, so its own input passes). A click brings the box back in front.
+  if (platform::messageBoxShowing() && isInput(event->type)) {
+    if (event->type == GDK_BUTTON_PRESS) {
+      Glib::signal_idle().connect_once([] { platform::bringMessageBoxForward(); });
+    }
+    window.frame->endDrag();
+    return true;
+  }
   if (!window.enabled) {
     if ((event->type == GDK_FOCUS_CHANGE && event->focus_change.in) || event->type == GDK_BUTTON_PRESS) {
       keepModalInFront(window);
@@ -144,8 +155,11 @@ bool preTranslate(OpenWindow& window, GdkEvent* event) {
   if (event->type == GDK_KEY_PRESS) {
     const guint modifiers = event->key.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_SHIFT_MASK);
     const guint key = event->key.keyval;
-    if ((key == GDK_KEY_Tab && modifiers == 0) || key == GDK_KEY_ISO_Left_Tab ||
-        (key == GDK_KEY_Tab && modifiers == GDK_SHIFT_MASK)) {
+    // Tab and Shift+Tab with no other modifier; with Ctrl or Alt held the
+    // key is the focused control's like any other (and the window's own
+    // focus chain leaves it alone, see WindowFrame).
+    const bool tab = key == GDK_KEY_Tab || key == GDK_KEY_ISO_Left_Tab;
+    if (tab && (modifiers == 0 || modifiers == GDK_SHIFT_MASK)) {
       moveFocus(window, key == GDK_KEY_ISO_Left_Tab || modifiers == GDK_SHIFT_MASK);
       return true;
     }

@@ -11,6 +11,24 @@
 
 namespace vantelo::app {
 
+namespace {
+
+// The shell walks the Tab stops itself (Tab and Shift+Tab alone); GTK's own
+// focus chain must not move on the Tab keys it leaves to the focused
+// control, such as Ctrl+Tab, which GtkWindow binds to focus moves too.
+void keepTabKeysFromFocusChain(GtkWindow* window, GtkDirectionType, gpointer) {
+  GdkEvent* event = gtk_get_current_event();
+  if (event == nullptr) return;
+  if (event->type == GDK_KEY_PRESS &&
+      (event->key.keyval == GDK_KEY_Tab || event->key.keyval == GDK_KEY_ISO_Left_Tab ||
+       event->key.keyval == GDK_KEY_KP_Tab)) {
+    g_signal_stop_emission_by_name(window, "move-focus");
+  }
+  gdk_event_free(event);
+}
+
+}  // namespace
+
 WindowFrame::WindowFrame(const WindowDescription& description, Gtk::Window* owner)
     : frame_(Gtk::ORIENTATION_VERTICAL, 0),
       titleBar_(description.caption, description.minButton, description.controlBox),
@@ -18,6 +36,7 @@ WindowFrame::WindowFrame(const WindowDescription& description, Gtk::Window* owne
       width_(description.width),
       height_(description.height) {
   get_style_context()->add_class("vantelo-window");
+  g_signal_connect(gobj(), "move-focus", G_CALLBACK(keepTabKeysFromFocusChain), nullptr);
   set_title(description.caption);
   set_decorated(false);
   set_resizable(false);

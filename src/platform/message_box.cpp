@@ -2,10 +2,17 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vantelo::platform {
 namespace {
+
+// The boxes now showing, the innermost last.
+std::vector<GtkWidget*>& openBoxes() {
+  static std::vector<GtkWidget*> boxes;
+  return boxes;
+}
 
 struct BoxButton {
   const char* label;
@@ -136,6 +143,7 @@ int showMessageBox(const std::string& text, int style, const std::optional<std::
   GtkWidget* dialog = buildDialog(shownText, shownCaption, buttons, iconForStyle(style));
   g_object_ref(dialog);  // survives a destroy from elsewhere while it runs
 
+  openBoxes().push_back(dialog);
   int answer = closeAnswer;
   while (true) {
     const int response = gtk_dialog_run(GTK_DIALOG(dialog));
@@ -148,9 +156,17 @@ int showMessageBox(const std::string& text, int style, const std::optional<std::
     break;
   }
 
+  auto& boxes = openBoxes();
+  boxes.erase(std::remove(boxes.begin(), boxes.end(), dialog), boxes.end());
   gtk_widget_destroy(dialog);
   g_object_unref(dialog);
   return answer;
+}
+
+bool messageBoxShowing() { return !openBoxes().empty(); }
+
+void bringMessageBoxForward() {
+  if (!openBoxes().empty()) gtk_window_present(GTK_WINDOW(openBoxes().back()));
 }
 
 void showErrorBox(const std::string& text, const std::string& caption) {

@@ -42,6 +42,14 @@ inline constexpr char kDefaultMessageBoxCaption[] = "信息：";
 int showMessageBox(const std::string& text, int style = 0,
                    const std::optional<std::string>& caption = std::nullopt);
 
+// Whether a box of showMessageBox is up. A box holds the whole program
+// (task-modal): the shell gives none of its windows input meanwhile.
+bool messageBoxShowing();
+
+// Brings the innermost box in front again, when a window behind it was
+// clicked or focused; no-op without a box.
+void bringMessageBoxForward();
+
 // A box with the error icon and the single OK button.
 void showErrorBox(const std::string& text, const std::string& caption);
 

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace vantelo::platform {
@@ -22,6 +23,10 @@ void* loadRuntimeLibrary(const std::string& pathOrName) {
   void* handle = ::dlopen(pathOrName.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle) loadedLibraries().push_back(handle);
   return handle;
+}
+
+void* loadRuntimeLibraryFromFile(int fd) {
+  return loadRuntimeLibrary("/proc/self/fd/" + std::to_string(fd));
 }
 
 void unloadRuntimeLibrary(void* handle) {

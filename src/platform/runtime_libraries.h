@@ -11,6 +11,11 @@ namespace vantelo::platform {
 // Returns the handle, or nullptr when the library cannot be loaded.
 void* loadRuntimeLibrary(const std::string& pathOrName);
 
+// Loads the library file open as `fd`, through /proc/self/fd, so that the
+// file loaded is the one that was opened (and checked), whatever its name
+// names by now. Returns the handle, or nullptr when it cannot be loaded.
+void* loadRuntimeLibraryFromFile(int fd);
+
 // Unloads one handle returned by loadRuntimeLibrary and forgets it.
 void unloadRuntimeLibrary(void* handle);
 

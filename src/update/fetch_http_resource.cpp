@@ -39,6 +39,7 @@ struct Transfer {
   ResponseHeaderWatch headers;
   ByteBlock body;
   int bodyReads = 0;
+  bool bodyLimitReached = false;
 };
 
 std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* user) {
@@ -64,6 +65,7 @@ std::size_t onBodyBytes(char* data, std::size_t size, std::size_t count, void* u
     const std::size_t taken = std::min(length, room);
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     body.insert(body.end(), bytes, bytes + taken);
+    transfer->bodyLimitReached = taken < length;
     return taken;  // short of length once the limit is reached: libcurl stops
   } catch (...) {
     return 0;  // out of memory: stop, keep what is already collected
@@ -124,8 +126,9 @@ void configure(CURL* h, CURLU* url, curl_slist* headers, Transfer& transfer) {
 
 }  // namespace
 
-ByteBlock fetchHttpResource(const Text& address, const FetchLimits& limits, FetchReport* report) {
+FetchResult fetchHttpResource(const Text& address, const FetchLimits& limits, FetchReport* report) {
   Transfer transfer(limits);
+  bool answered = false;
   try {
     if (!address || address->empty()) return {};
     const RequestUrl url = requestUrl(*address);
@@ -139,18 +142,24 @@ ByteBlock fetchHttpResource(const Text& address, const FetchLimits& limits, Fetc
     // Whatever the outcome, the body bytes delivered so far are the result:
     // an error status's page, a body cut off by the peer, a stall or a limit.
     const CURLcode result = curl_easy_perform(h);
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    // A body cut at the size limit was still an answer, just a long one.
+    const bool whole = result == CURLE_OK || (result == CURLE_WRITE_ERROR && transfer.bodyLimitReached);
+    answered = whole && status >= 200 && status <= 299;
     if (report) {
       report->transferResult = static_cast<int>(result);
+      report->status = status;
       report->chunkSize = chunkSizeFor(transfer.headers.contentLength());
       report->bodyReads = transfer.bodyReads;
     }
   } catch (...) {
     // Out of memory outside the callbacks: the bytes collected so far stand.
   }
-  return std::move(transfer.body);
+  return {answered, std::move(transfer.body)};
 }
 
-ByteBlock fetchHttpResource(const Text& address) {
+FetchResult fetchHttpResource(const Text& address) {
   return fetchHttpResource(address, FetchLimits{}, nullptr);
 }
 

@@ -149,6 +149,19 @@ def test_tab_walks_buttons_and_page(program, site, desktop):
     assert desktop.opened() == [f"http://127.0.0.1:{site.server_address[1] + 1}"]
 
 
+@pytest.mark.parametrize("held", ["ctrl+Tab", "ctrl+shift+Tab"])
+def test_tab_with_ctrl_held_moves_no_focus(program, site, desktop, held):
+    program.start()
+    wait_for_page(program, site)
+    origin = xtools.client_origin(program.window)
+    xtools.click(origin[0] + 100, origin[1] + 450)
+    # Tab puts the focus on 帮 助; the held key leaves it there, so two more
+    # Tabs reach 在线看电影.
+    xtools.key(None, "Tab", held, "Tab", "Tab", "space")
+    xtools.wait_until(lambda: desktop.opened(), 20, "the focused button to act")
+    assert desktop.opened() == [f"http://127.0.0.1:{site.server_address[1] + 1}"]
+
+
 def test_without_network_the_window_opens_and_no_dialog_shows(program, site):
     site.hang_up = True
     program.start()

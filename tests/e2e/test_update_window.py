@@ -11,6 +11,7 @@ CHECK_BUTTON = (346 + 52, 16)  # 检查软件更新, client point
 HOME_BUTTON = (231 + 52, 16)  # Pexaro官网
 CURRENT = "当前是最新版本"
 OUT_OF_DATE = "当前不是最新版，请下载最新版，谢谢！"
+FAILED = "检查更新失败，请检查网络连接后再试。"
 VERSION_PATH = "/uploads/banbenhao.txt"
 NOT_FOUND_PAGE = b"<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1></body></html>"
 
@@ -85,9 +86,11 @@ def test_current_version_says_so_and_a_second_check_fetches_again(program, site,
     ({"version_body": b"1.0 "}, OUT_OF_DATE),
     ({"version_body": b"1.1"}, OUT_OF_DATE),
     ({"version_body": b""}, OUT_OF_DATE),
-    ({"version_body": NOT_FOUND_PAGE, "version_status": 404}, OUT_OF_DATE),
-    ({"hang_up": True}, OUT_OF_DATE),
-], ids=["nul-after-1.0", "crlf", "space", "1.1", "empty", "404-page", "server-down"])
+    # No answer is no version: the check failed, and nothing else happens.
+    ({"version_body": NOT_FOUND_PAGE, "version_status": 404}, FAILED),
+    ({"version_body": b"1.0", "version_status": 500}, FAILED),
+    ({"hang_up": True}, FAILED),
+], ids=["nul-after-1.0", "crlf", "space", "1.1", "empty", "404-page", "500-saying-1.0", "server-down"])
 def test_version_file_decides_the_outcome(program, site, desktop, accessibility_bus, answer, expected):
     for name, value in answer.items():
         setattr(site, name, value)
@@ -102,7 +105,7 @@ def test_version_file_decides_the_outcome(program, site, desktop, accessibility_
     dismiss(box, "click")
     window = xtools.wait_for_window("^软件更新方式$")
     assert_centred(window)
-    if expected == CURRENT:
+    if expected in (CURRENT, FAILED):
         xtools.key(window, "Escape")
         xtools.wait_until(lambda: xtools.window_gone(window), 10, "the update window to close")
         assert not xtools.window_gone(program.window)
@@ -117,3 +120,37 @@ def test_version_file_decides_the_outcome(program, site, desktop, accessibility_
         xtools.key(window, "Escape")
     assert program.wait_exit() == 0
     assert len(site.requests_for(VERSION_PATH)) == 1
+
+
+def test_a_message_box_holds_the_whole_program(program, site, desktop, accessibility_bus):
+    """While "当前是最新版本" shows, the main window (not yet disabled by the
+    update window, which is still being opened) takes no drag, key or click."""
+    site.version_body = b"1.0"
+    program.start(extra_env={"DBUS_SESSION_BUS_ADDRESS": accessibility_bus})
+    before = xtools.geometry(program.window)
+    press_check_button(program)
+    box, labels = wait_for_message(program, accessibility_bus)
+    assert labels == [CURRENT]
+    origin = xtools.client_origin(program.window)
+    # The black band would drag the window.
+    xtools.move_pointer(origin[0] + 300, origin[1] + 44)
+    xtools.press()
+    for step in range(1, 11):
+        xtools.move_pointer(origin[0] + 300 - 6 * step, origin[1] + 44 + 4 * step)
+    xtools.release()
+    # A button would hand the home address to the browser.
+    xtools.click(origin[0] + HOME_BUTTON[0], origin[1] + HOME_BUTTON[1])
+    # Esc would close the window. The window manager hands the focus to the
+    # box, so the key is sent with the focus set on the main window directly.
+    xtools.run("xdotool", "windowfocus", "--sync", str(program.window))
+    xtools.run("xdotool", "key", "--clearmodifiers", "Escape")
+    # The box takes its own keys; once it is gone, all of the above has been handled.
+    dismiss(box, "enter")
+    window = xtools.wait_for_window("^软件更新方式$")
+    assert not xtools.window_gone(program.window)
+    assert xtools.geometry(program.window) == before
+    assert desktop.opened() == []
+    xtools.key(window, "Escape")
+    xtools.wait_until(lambda: xtools.window_gone(window), 10, "the update window to close")
+    xtools.key(program.window, "Escape")
+    assert program.wait_exit() == 0

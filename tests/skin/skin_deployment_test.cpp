@@ -2,12 +2,15 @@
 // directory holding a copy of skin_probe, run as a child process.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "child_run.h"
 #include "path_state.h"
@@ -19,8 +22,23 @@ namespace fs = std::filesystem;
 
 const std::string kFatal = "fatal 0: 无法找到指定DLL库文件“SkinH_EL.dll”中的输出命令“SkinH_AttachRes”\n";
 
+// The fatal error for a file under the library's name that fails a check;
+// "{library}" stands for its path.
+std::string refused(const std::string& reason) {
+  return "fatal 0: 拒绝载入皮肤库文件“{library}”：" + reason + "\n";
+}
+const std::string kRefusedLink = refused("它是符号链接");
+const std::string kRefusedNotRegular = refused("它不是普通文件");
+const std::string kRefusedOwner = refused("它不属于当前用户或 root");
+const std::string kRefusedWritable = refused("组或其他用户可以写入它");
+const std::string kRefusedCutOff = refused("它比其 ELF 头所描述的短，文件不完整");
+
 // What lies in the executable's directory under the library's name before the run.
-enum class Before { Nothing, RecorderHiddenReadOnly, Directory, DanglingLink, Garbage, Empty, WithoutExport };
+enum class Before {
+  Nothing, RecorderHiddenReadOnly, Directory, DanglingLink, Garbage, Empty, WithoutExport,
+  LinkToRecorder, Fifo, GroupWritableRecorder, OtherWritableRecorder, RecorderOfAnotherUser,
+  LibraryCutInHalf, LibraryWithoutItsLastByte,
+};
 // What must lie there afterwards.
 enum class After { Unchanged, StoredImage, Nothing };
 
@@ -35,6 +53,7 @@ struct DeploymentCase {
   After after = After::Unchanged;
   std::vector<std::string> record;  // lines written by the recording library and the probe
   int skinHanded = 0;               // the stored skin whose bytes the library received
+  long long fileSizeLimit = -1;     // RLIMIT_FSIZE of the run: writes past it fail
 };
 
 // Readable case names in test output.
@@ -68,10 +87,26 @@ std::vector<DeploymentCase> cases() {
       // Anything present under the name is left alone.
       {"PresentHiddenReadOnlyFileIsKeptAndLoaded", Before::RecorderHiddenReadOnly, kApply35, false, false, 0,
        "", After::Unchanged, applied(35), 35},
-      {"DirectoryCountsAsPresent", Before::Directory, kApply35, false, true, 0, "", After::Unchanged,
-       applied(35), 35},
-      {"DanglingLinkCountsAsPresentAndIsNotWrittenThrough", Before::DanglingLink, kApply35, false, true, 0, "",
-       After::Unchanged, applied(35), 35},
+      // ... and is loaded only when it is a sound library of the user's own;
+      // the search order does not stand in for one that is refused.
+      {"DirectoryIsLeftAloneAndRefused", Before::Directory, kApply35, false, true, 255, kRefusedNotRegular,
+       After::Unchanged, {}},
+      {"DanglingLinkIsNotWrittenThroughAndRefused", Before::DanglingLink, kApply35, false, true, 255,
+       kRefusedLink, After::Unchanged, {}},
+      {"LinkToALibraryIsRefused", Before::LinkToRecorder, kApply35, false, true, 255, kRefusedLink,
+       After::Unchanged, {}},
+      {"FifoIsRefusedWithoutHanging", Before::Fifo, kApply35, false, true, 255, kRefusedNotRegular,
+       After::Unchanged, {}},
+      {"GroupWritableLibraryIsRefused", Before::GroupWritableRecorder, kApply35, false, true, 255,
+       kRefusedWritable, After::Unchanged, {}},
+      {"OtherWritableLibraryIsRefused", Before::OtherWritableRecorder, kApply35, false, true, 255,
+       kRefusedWritable, After::Unchanged, {}},
+      {"LibraryOfAnotherUserIsRefused", Before::RecorderOfAnotherUser, kApply35, false, true, 255, kRefusedOwner,
+       After::Unchanged, {}},
+      {"LibraryCutOffInItsSegmentsIsRefused", Before::LibraryCutInHalf, kApply35, false, true, 255,
+       kRefusedCutOff, After::Unchanged, {}},
+      {"LibraryCutOffInItsSectionTableIsRefused", Before::LibraryWithoutItsLastByte, kApply35, false, true, 255,
+       kRefusedCutOff, After::Unchanged, {}},
       // Which skin the library is handed.
       {"FirstSkin", Before::RecorderHiddenReadOnly, {"apply", "1"}, false, false, 0, "", After::Unchanged,
        applied(1), 1},
@@ -95,6 +130,9 @@ std::vector<DeploymentCase> cases() {
        applied(35), 35},
       {"LibraryWithoutFunctionIsUnloadedAndFatal", Before::WithoutExport, kApply35, false, false, 255, kFatal,
        After::Unchanged, {"unloaded"}},
+      // A write that breaks off (a full disk, a quota) leaves nothing behind.
+      {"ShortWriteLeavesNothing", Before::Nothing, kApply35, false, false, 255, kFatal, After::Nothing, {}, 0,
+       16 * 1024},
   };
 }
 
@@ -109,7 +147,21 @@ void writeFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
-class SkinDeployment : public ::testing::TestWithParam<DeploymentCase> {
+void replaceAll(std::string& text, const std::string& key, const std::string& value) {
+  for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+    text.replace(at, key.size(), value);
+}
+
+// The names in a directory, sorted.
+std::vector<std::string> namesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A fresh directory holding a copy of skin_probe, "the executable's directory".
+class DeploymentFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/vantelo-skin-XXXXXX";
@@ -128,6 +180,11 @@ class SkinDeployment : public ::testing::TestWithParam<DeploymentCase> {
     fs::remove_all(root_);
   }
 
+  std::string root_, app_, library_;
+};
+
+class SkinDeployment : public DeploymentFolder, public ::testing::WithParamInterface<DeploymentCase> {
+ protected:
   void prepare(Before before) {
     switch (before) {
       case Before::Nothing:
@@ -153,15 +210,42 @@ class SkinDeployment : public ::testing::TestWithParam<DeploymentCase> {
       case Before::WithoutExport:
         fs::copy_file(RECORDER_WITHOUT_ATTACH_LIBRARY, library_);
         break;
+      case Before::LinkToRecorder:
+        fs::create_symlink(RECORDER_LIBRARY, library_);
+        break;
+      case Before::Fifo:
+        ASSERT_EQ(::mkfifo(library_.c_str(), 0644), 0);
+        break;
+      case Before::GroupWritableRecorder:
+        fs::copy_file(RECORDER_LIBRARY, library_);
+        fs::permissions(library_, fs::perms(0664));
+        break;
+      case Before::OtherWritableRecorder:
+        fs::copy_file(RECORDER_LIBRARY, library_);
+        fs::permissions(library_, fs::perms(0646));
+        break;
+      case Before::RecorderOfAnotherUser:
+        fs::copy_file(RECORDER_LIBRARY, library_);
+        if (::chown(library_.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "handing a file to nobody needs root";
+        break;
+      case Before::LibraryCutInHalf: {
+        const std::string image = readFile(SKIN_ENGINE_LIBRARY);
+        writeFile(library_, image.substr(0, image.size() / 2));
+        break;
+      }
+      case Before::LibraryWithoutItsLastByte: {
+        const std::string image = readFile(SKIN_ENGINE_LIBRARY);
+        writeFile(library_, image.substr(0, image.size() - 1));
+        break;
+      }
     }
   }
-
-  std::string root_, app_, library_;
 };
 
 TEST_P(SkinDeployment, Run) {
   const DeploymentCase& c = GetParam();
   prepare(c.before);
+  if (IsSkipped() || HasFatalFailure()) return;
   const PathState before = snapshot(library_);
   const std::string record = root_ + "/record";
   std::vector<std::string> environment{"SKIN_RECORD=" + record};
@@ -169,11 +253,17 @@ TEST_P(SkinDeployment, Run) {
     environment.push_back("LD_LIBRARY_PATH=" + fs::path(RECORDER_LIBRARY).parent_path().string());
   if (c.readOnlyDirectory) fs::permissions(app_, fs::perms(0555));
 
-  const ChildRun run = runChild(app_ + "/skin_probe", c.arguments, environment,
-                                c.readOnlyDirectory ? app_ : std::string());
+  ChildOptions options;
+  if (c.readOnlyDirectory) options.readOnlyDirectory = app_;
+  options.fileSizeLimit = c.fileSizeLimit;
+  options.deadlineSeconds = 30;
+  const ChildRun run = runChild(app_ + "/skin_probe", c.arguments, environment, options);
 
+  EXPECT_FALSE(run.timedOut) << "the start hung";
   EXPECT_EQ(run.exitStatus, c.exitStatus);
-  EXPECT_EQ(run.output, c.output);
+  std::string output = c.output;
+  replaceAll(output, "{library}", library_);
+  EXPECT_EQ(run.output, output);
   EXPECT_EQ(lines(readFile(record)), c.record);
   if (c.skinHanded) {
     EXPECT_TRUE(readFile(record + ".data") == readFile(skinFile(c.skinHanded))) << "not skin " << c.skinHanded;
@@ -193,10 +283,9 @@ TEST_P(SkinDeployment, Run) {
       EXPECT_EQ(after.kind, PathState::Kind::Missing);
       break;
   }
-  // Nothing else appears in the directory (a link's target in particular).
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(app_)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
+  // Nothing else appears in the directory (a link's target or a temporary
+  // file in particular).
+  const std::vector<std::string> names = namesIn(app_);
   const bool libraryNamePresent = c.before != Before::Nothing || c.after == After::StoredImage;
   std::vector<std::string> expected{"skin_probe"};
   if (libraryNamePresent) expected.insert(expected.begin(), "SkinH_EL.dll");
@@ -205,6 +294,66 @@ TEST_P(SkinDeployment, Run) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SkinDeployment, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+bool waitForFile(const std::string& path, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!fs::exists(path)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+void expectWholeHiddenLibrary(const std::string& library) {
+  const PathState state = snapshot(library);
+  EXPECT_EQ(state.kind, PathState::Kind::File);
+  EXPECT_TRUE(state.content == readFile(SKIN_ENGINE_LIBRARY)) << "not the whole stored library image";
+  EXPECT_EQ(state.dosAttributes, std::optional<std::string>("0x2"));
+}
+
+// After a write that broke off, the next start finds nothing, writes the
+// whole library and runs with it.
+TEST_F(DeploymentFolder, StartAfterShortWriteWritesTheWholeLibrary) {
+  ChildOptions limited;
+  limited.fileSizeLimit = 16 * 1024;
+  const ChildRun first = runChild(app_ + "/skin_probe", {"apply", "35"}, {}, limited);
+  EXPECT_EQ(first.exitStatus, 255);
+  EXPECT_EQ(namesIn(app_), std::vector<std::string>{"skin_probe"});
+
+  const ChildRun second = runChild(app_ + "/skin_probe", {"apply", "35"}, {}, ChildOptions{});
+  EXPECT_EQ(second.exitStatus, 0);
+  EXPECT_EQ(second.output, "");
+  expectWholeHiddenLibrary(library_);
+  EXPECT_EQ(namesIn(app_), (std::vector<std::string>{"SkinH_EL.dll", "skin_probe"}));
+}
+
+// Two first starts at once: the second runs while the first is half-way
+// through writing the library. Neither may see a partial file; both load a
+// whole one, and one whole file is left.
+TEST_F(DeploymentFolder, TwoFirstStartsAtOnceBothLoadAWholeLibrary) {
+  const std::string gate = root_ + "/gate";
+  std::vector<std::string> stalled{"LD_PRELOAD=" STALLED_WRITE_LIBRARY, "SKIN_WRITE_GATE=" + gate};
+  // A sanitizer runtime wants to be first in the library list; the
+  // preloaded write is placed before it on purpose here.
+  if (const char* asan = std::getenv("ASAN_OPTIONS"))
+    stalled.push_back("ASAN_OPTIONS=" + std::string(asan) + ":verify_asan_link_order=0");
+  ChildOptions options;
+  options.deadlineSeconds = 60;
+  StartedChild first = startChild(app_ + "/skin_probe", {"apply", "35"}, stalled, options);
+  const bool firstStalled = waitForFile(gate + ".reached", std::chrono::seconds(30));
+  ChildRun second;
+  if (firstStalled) second = runChild(app_ + "/skin_probe", {"apply", "35"}, {}, options);
+  writeFile(gate, "");
+  const ChildRun firstRun = finishChild(first);
+
+  ASSERT_TRUE(firstStalled) << "the first start never began writing the library: " << firstRun.output;
+  EXPECT_EQ(second.exitStatus, 0) << "second start: " << second.output;
+  EXPECT_EQ(second.output, "");
+  EXPECT_EQ(firstRun.exitStatus, 0) << "first start: " << firstRun.output;
+  EXPECT_EQ(firstRun.output, "");
+  expectWholeHiddenLibrary(library_);
+  EXPECT_EQ(namesIn(app_), (std::vector<std::string>{"SkinH_EL.dll", "skin_probe"}));
+}
 
 }  // namespace
 }  // namespace vantelo::test

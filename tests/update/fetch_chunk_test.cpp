@@ -33,7 +33,7 @@ class ChunkFetch : public ::testing::TestWithParam<ChunkFetchCase> {
 TEST_P(ChunkFetch, ChunkFollowsAnnouncedLength) {
   const ChunkFetchCase& c = GetParam();
   FetchReport report;
-  const ByteBlock body = fetchHttpResource(sharedServer().url(c.path), FetchLimits{}, &report);
+  const ByteBlock body = fetchHttpResource(sharedServer().url(c.path), FetchLimits{}, &report).body;
   ASSERT_EQ(body.size(), c.bodySize);
   for (std::size_t i = 0; i < body.size() && c.bodySize > 3; ++i)
     ASSERT_EQ(body[i], static_cast<unsigned char>(i % 256)) << "at " << i;

@@ -30,14 +30,18 @@ class HostilePeer : public ::testing::Test {
     ASSERT_TRUE(sharedServer().running()) << "test HTTP peer did not start";
   }
   ByteBlock fetch(const std::string& path, const FetchLimits& limits) {
-    return fetchHttpResource(sharedServer().url(path), limits, &report);
+    FetchResult result = fetchHttpResource(sharedServer().url(path), limits, &report);
+    answered = result.answered;
+    return std::move(result.body);
   }
   FetchReport report;
+  bool answered = false;
 };
 
 TEST_F(HostilePeer, SilentPeerEndsByStallTimeout) {
   EXPECT_TRUE(fetch("/silent", quickLimits()).empty());
   EXPECT_EQ(report.transferResult, CURLE_OPERATION_TIMEDOUT);
+  EXPECT_FALSE(answered);
 }
 
 TEST_F(HostilePeer, EndlessBodyStopsAtLimitKeepingBytes) {
@@ -48,6 +52,8 @@ TEST_F(HostilePeer, EndlessBodyStopsAtLimitKeepingBytes) {
   for (std::size_t i = 0; i < body.size(); ++i)
     ASSERT_EQ(body[i], static_cast<unsigned char>(i % 256)) << "at " << i;
   EXPECT_EQ(report.transferResult, CURLE_WRITE_ERROR);
+  // The peer did answer; only the program stopped reading.
+  EXPECT_TRUE(answered);
 }
 
 TEST_F(HostilePeer, TricklingPeerEndsByTotalTimeoutKeepingBytes) {
@@ -58,6 +64,7 @@ TEST_F(HostilePeer, TricklingPeerEndsByTotalTimeoutKeepingBytes) {
   EXPECT_EQ(report.transferResult, CURLE_OPERATION_TIMEDOUT);
   EXPECT_FALSE(body.empty());
   EXPECT_EQ(std::string(body.begin(), body.end()), std::string(body.size(), 'x'));
+  EXPECT_FALSE(answered);
 }
 
 TEST_F(HostilePeer, EndlessHeadersAreCutOff) {

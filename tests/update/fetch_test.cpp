@@ -20,6 +20,7 @@ using testing::sharedServer;
 using testing::unusedPort;
 
 std::string asString(const ByteBlock& block) { return std::string(block.begin(), block.end()); }
+std::string asString(const FetchResult& result) { return asString(result.body); }
 
 // "{http}" stands for the local peer's base address, "{closed}" for the base
 // address of a local port nobody listens on.
@@ -46,6 +47,7 @@ struct FetchCase {
   Text address;       // pattern, see expand()
   std::string body;   // expected result
   bool bodyIsPrefix;  // for echoed requests, whose Host line varies
+  bool answered;      // a whole 2xx response came back
 };
 
 void PrintTo(const FetchCase& c, std::ostream* os) { *os << c.name; }
@@ -55,11 +57,13 @@ class FetchTable : public FetchFixture, public ::testing::WithParamInterface<Fet
 TEST_P(FetchTable, GivesBodyOfFinalResponse) {
   const FetchCase& c = GetParam();
   const Text address = c.address ? Text(expand(*c.address)) : std::nullopt;
-  const std::string result = asString(fetchHttpResource(address));
+  const FetchResult fetched = fetchHttpResource(address);
+  const std::string result = asString(fetched);
   if (c.bodyIsPrefix)
     EXPECT_EQ(result.substr(0, c.body.size()), c.body) << "whole result: " << result;
   else
     EXPECT_EQ(result, c.body);
+  EXPECT_EQ(fetched.answered, c.answered);
 }
 
 using namespace std::string_literals;
@@ -67,41 +71,45 @@ using namespace std::string_literals;
 INSTANTIATE_TEST_SUITE_P(
     Table, FetchTable,
     ::testing::Values(
-        FetchCase{"Version", "{http}/version", "1.0", false},
-        FetchCase{"VersionWithCrLf", "{http}/crlf", "1.0\r\n", false},
-        FetchCase{"NulThenMoreBytes", "{http}/nul", "1.0\0junk"s, false},
-        FetchCase{"EmptyBody", "{http}/empty", "", false},
-        FetchCase{"NoContentLength", "{http}/nolength", "1.0 without length", false},
-        FetchCase{"LengthLargerThanBody", "{http}/overlong", "1.0", false},
+        FetchCase{"Version", "{http}/version", "1.0", false, true},
+        FetchCase{"VersionWithCrLf", "{http}/crlf", "1.0\r\n", false, true},
+        FetchCase{"NulThenMoreBytes", "{http}/nul", "1.0\0junk"s, false, true},
+        FetchCase{"EmptyBody", "{http}/empty", "", false, true},
+        FetchCase{"NoContentLength", "{http}/nolength", "1.0 without length", false, true},
+        FetchCase{"LengthLargerThanBody", "{http}/overlong", "1.0", false, false},
         // The bytes as they came: a body compressed unasked is not decoded,
         // so it never passes for the version it hides.
         FetchCase{"CompressedBodyKeptAsSent", "{http}/gzip",
                   "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x33\xd4\x33\x00\x00\x35\x6f\x36\xf7\x03\x00\x00\x00"s,
-                  false},
+                  false, true},
+        // Any status but 2xx is no answer, whatever page comes with it.
         FetchCase{"NotFoundPageIsContent", "{http}/missing",
-                  "<html><body>404 Not Found</body></html>", false},
-        FetchCase{"BodyBreaksOffKeepsPart", "{http}/breakoff", "partial-", false},
-        FetchCase{"RedirectFollowed", "{http}/redirect", "1.0", false},
+                  "<html><body>404 Not Found</body></html>", false, false},
+        FetchCase{"ServerErrorSayingVersion", "{http}/status?code=500", "1.0", false, false},
+        FetchCase{"RedirectWithoutTarget", "{http}/status?code=301", "1.0", false, false},
+        FetchCase{"OtherSuccessStatus", "{http}/status?code=203", "1.0", false, true},
+        FetchCase{"BodyBreaksOffKeepsPart", "{http}/breakoff", "partial-", false, false},
+        FetchCase{"RedirectFollowed", "{http}/redirect", "1.0", false, true},
         // libcurl drops the body of a response it means to follow, so a
         // redirect it then refuses leaves nothing.
-        FetchCase{"RedirectToFileRefused", "{http}/redirect-file", "", false},
-        FetchCase{"RedirectToFtpRefused", "{http}/redirect-ftp", "", false},
-        FetchCase{"EndlessRedirectsGiveUp", "{http}/loop", "", false},
-        FetchCase{"RefusedConnection", "{closed}/version", "", false},
-        FetchCase{"UnresolvableHost", "http://no-such-host.invalid/version", "", false},
-        FetchCase{"FileSchemeRefused", "file:///etc/passwd", "", false},
-        FetchCase{"NotAnAddress", "not an address", "", false},
-        FetchCase{"EmptyAddress", "", "", false},
-        FetchCase{"AbsentAddress", std::nullopt, "", false},
-        FetchCase{"FragmentNotSent", "{http}/echo#part", "GET /echo HTTP/1.0\r\n", true},
+        FetchCase{"RedirectToFileRefused", "{http}/redirect-file", "", false, false},
+        FetchCase{"RedirectToFtpRefused", "{http}/redirect-ftp", "", false, false},
+        FetchCase{"EndlessRedirectsGiveUp", "{http}/loop", "", false, false},
+        FetchCase{"RefusedConnection", "{closed}/version", "", false, false},
+        FetchCase{"UnresolvableHost", "http://no-such-host.invalid/version", "", false, false},
+        FetchCase{"FileSchemeRefused", "file:///etc/passwd", "", false, false},
+        FetchCase{"NotAnAddress", "not an address", "", false, false},
+        FetchCase{"EmptyAddress", "", "", false, false},
+        FetchCase{"AbsentAddress", std::nullopt, "", false, false},
+        FetchCase{"FragmentNotSent", "{http}/echo#part", "GET /echo HTTP/1.0\r\n", true, true},
         FetchCase{"QueryKeptFragmentDropped", "{http}/echo?a=1&b=x%20y#part#more",
-                  "GET /echo?a=1&b=x%20y HTTP/1.0\r\n", true},
+                  "GET /echo?a=1&b=x%20y HTTP/1.0\r\n", true, true},
         // Escapes already in the address go out unchanged; bytes outside
         // ASCII, which a request line may not carry raw, go out escaped once.
         FetchCase{"EscapesKeptAsGiven", "{http}/echo/%E5%AE%89.rar",
-                  "GET /echo/%E5%AE%89.rar HTTP/1.0\r\n", true},
+                  "GET /echo/%E5%AE%89.rar HTTP/1.0\r\n", true, true},
         FetchCase{"RawHighBytesEscaped", "{http}/echo/\xe5\xae\x89.rar",
-                  "GET /echo/%e5%ae%89.rar HTTP/1.0\r\n", true}),
+                  "GET /echo/%e5%ae%89.rar HTTP/1.0\r\n", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The request head as the peer received it, one entry per line.
@@ -170,7 +178,7 @@ TEST_F(FetchFixture, HonoursProxyEnvironment) {
 
   // A host on the bypass list is reached directly, and .invalid never resolves.
   setenv("no_proxy", "publisher.invalid", 1);
-  EXPECT_TRUE(fetchHttpResource("http://publisher.invalid/uploads/x.txt").empty());
+  EXPECT_TRUE(fetchHttpResource("http://publisher.invalid/uploads/x.txt").body.empty());
   clearProxyEnvironment();
 }
 
@@ -183,7 +191,7 @@ TEST_F(TlsFetch, HttpsSpeaksTlsAndRefusesUntrustedCertificate) {
   const testing::TestHttpServer server(/*withTls=*/true);
   if (!server.running()) GTEST_SKIP() << "no TLS peer (openssl missing?)";
   const std::string address = "https://127.0.0.1:" + std::to_string(server.tlsPort()) + "/version";
-  EXPECT_TRUE(fetchHttpResource(address).empty());
+  EXPECT_TRUE(fetchHttpResource(address).body.empty());
   // The peer saw a TLS handshake that the client broke off: https was
   // attempted, and the self-signed certificate was not accepted. The peer
   // notes it on its own thread, so look until it shows up.

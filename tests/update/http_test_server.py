@@ -107,6 +107,10 @@ class Handler(socketserver.BaseRequestHandler):
         elif path == "/missing":
             send(response("404 Not Found", b"<html><body>404 Not Found</body></html>",
                           headers=["Content-Type: text/html"]))
+        elif path == "/status":
+            # Any status, with the body "1.0" (no Location for a 3xx).
+            code = int(query_value(query, "code", "200"))
+            send(response("%d Status" % code, b"1.0"))
         elif path == "/redirect":
             send(response("302 Found", b"moved", headers=["Location: /version"]))
         elif path == "/redirect-file":
