@@ -1,6 +1,9 @@
 """A page that will not load: the program's own message in the framed
 region, and the page back by itself once the site answers again, on its
 schedule, when the desktop reports the network back, or after a wake."""
+import json
+import os
+import subprocess
 import time
 
 import pytest
@@ -30,10 +33,35 @@ def message_showing(window):
     return xtools.page_painted(window) and not page_showing(window)
 
 
+_TEXTS = r"""
+import json, sys
+import pyatspi
+def walk(node, out):
+    try:
+        out.append(node.queryText().getText(0, -1))
+    except NotImplementedError:
+        out.append(node.name or "")
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            walk(child, out)
+    return out
+for app in pyatspi.Registry.getDesktop(0):
+    if app is not None and app.get_process_id() == int(sys.argv[1]):
+        print(json.dumps(walk(app, [])))
+        break
+else:
+    print("[]")
+"""
+
+
 def texts(program, bus):
     """The texts of the program's windows as the accessibility tree has them,
-    the pages' own documents included."""
-    return [name for tree in xtools.accessible_windows(program.process.pid, bus) for _, _, name in tree if name]
+    the pages' own documents included: names, and the text of each node."""
+    out = subprocess.run(["/usr/bin/python3", "-c", _TEXTS, str(program.process.pid)], check=True,
+                         env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus), capture_output=True, text=True,
+                         timeout=30).stdout
+    return [text for text in json.loads(out or "[]") if text]
 
 
 def wait_for_message(program, bus, window, words):
@@ -83,7 +111,8 @@ def test_site_down_at_start_shows_a_message_in_both_windows_until_it_answers(pro
     xtools.key(schedule, "Escape")
     xtools.wait_until(lambda: xtools.window_gone(schedule), 10, "the schedule window to close")
     xtools.wait_until(lambda: page_showing(program.window), LONGEST_WAIT + 30, "the live page back by itself")
-    assert not [t for t in texts(program, accessibility_bus) if "自动重试" in t]
+    xtools.wait_until(lambda: not [t for t in texts(program, accessibility_bus) if "自动重试" in t], 20,
+                      "the message gone from the page's text")
 
 
 def self_reloading_page():
