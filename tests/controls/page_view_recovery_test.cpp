@@ -30,7 +30,9 @@ class LoopbackSite {
       g_object_unref(service_);
     }
   }
-  std::string address() const { return "http://127.0.0.1:" + std::to_string(port_) + "/live.html"; }
+  std::string address(const char* scheme = "http") const {
+    return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + "/live.html";
+  }
   bool start() {
     // Answers on threads of its own: the engine may open a connection and
     // send nothing on it, which must not hold up the loop.
@@ -104,6 +106,20 @@ TEST(PageViewRecovery, TheWindowSeesNothingOfTheFailurePageOrTheTries) {
   EXPECT_EQ(std::count(events.begin(), events.end(), PageView::kNavigated), 1);
   EXPECT_EQ(std::count(events.begin(), events.end(), PageView::kAboutToNavigate), 1);
   EXPECT_EQ(site.requests(), 1);
+}
+
+// The engine's errors reach the user in plain words: here a secure connection
+// to a server that speaks plain HTTP.
+TEST(PageViewRecovery, ASecureConnectionThatFailsIsCalledSo) {
+  if (!test::displayReady()) GTEST_SKIP() << "no X display";
+  LoopbackSite site;
+  ASSERT_TRUE(site.start());
+  test::HostWindow host(400, 300);
+  PageView view(PageViewSettings{site.address("https"), true, false, 2, {{}, "直播服务器"}}, {});
+  host.place(view.widget(), 0, 0, 400, 300);
+  ASSERT_TRUE(host.show());
+  EXPECT_TRUE(test::waitUntil([&] { return title(view) == "与直播服务器的安全连接失败"; }, std::chrono::seconds(20)))
+      << title(view);
 }
 
 }  // namespace
