@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "controls/page_load_recovery.h"
 #include "controls/web_context.h"
 #include "platform/gpu_render_node.h"
 #include "platform/message_box.h"
@@ -28,6 +29,7 @@ struct PageView::Signals {
   static PageView* self(gpointer data) { return static_cast<PageView*>(data); }
 
   static DispatchResult raise(PageView* view, int event, const EventArgs& args = {}) {
+    if (view->recovery_->hidesEvents()) return {};  // the program's own failure page and its tries
     return view->sink_ ? view->sink_(event, args) : DispatchResult{};
   }
 
@@ -254,6 +256,8 @@ PageView::PageView(const PageViewSettings& settings, EventSink sink)
   webkit_settings_set_zoom_text_only(engine, TRUE);
   webkit_web_view_set_zoom_level(view_, zoomForFontSize(settings.fontSize));
 
+  // First, so that it sees each load change before the events are raised.
+  recovery_ = std::make_unique<PageLoadRecovery>(view_, settings.url, settings.failureWording);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::decidePolicy), this);
   g_signal_connect(view_, "create", G_CALLBACK(Signals::create), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(Signals::userPress), this);
@@ -280,6 +284,7 @@ PageView::PageView(const PageViewSettings& settings, EventSink sink)
 PageView::~PageView() {
   *alive_ = false;
   wakeLock_.reset();
+  recovery_.reset();
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
   delete widget_;

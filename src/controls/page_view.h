@@ -8,16 +8,20 @@
 #include "controls/control_event.h"
 #include "controls/dialog_flood_guard.h"
 #include "controls/playback_wake_lock.h"
+#include "controls/load_failure_page.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 
 namespace vantelo::controls {
+
+class PageLoadRecovery;
 
 struct PageViewSettings {
   std::string url;
   bool silent = false;   // no dialog of the engine is ever shown
   bool offline = false;  // serve from the cache only
   int fontSize = 2;      // 0 smallest .. 4 largest; clamped
+  LoadFailureWording failureWording;  // what the view says when its page will not load
 };
 
 // Hosts the web engine. Settings are applied once, at creation; navigation
@@ -68,6 +72,7 @@ class PageView : public Control {
   bool unansweredPress_ = false;      // a press of the user's has not yet opened the browser
   DialogFloodGuard dialogFlood_;
   std::unique_ptr<PlaybackWakeLock> wakeLock_;
+  std::unique_ptr<PageLoadRecovery> recovery_;  // a page that will not load comes back by itself
 };
 
 }  // namespace vantelo::controls

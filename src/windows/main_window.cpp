@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/frame_metrics.h"
 #include "platform/site.h"
+#include "windows/framed_page_region.h"
 #include "windows/main_window_handlers.h"
 #include "windows/stored_images.h"
 
@@ -19,6 +21,17 @@ using controls::PictureBoxSettings;
 
 ControlEntry button(const char* name, int left, const char* text, app::Handler clicked) {
   return {name, left, 4, 104, 24, true, false, true, ButtonSettings{text}, {{controls::Button::kClicked, clicked}}, {}};
+}
+
+// The live page's view, and what of it the window shows: everything in the
+// client area below the black band, which covers client rows 32 to 55.
+constexpr ClientRect kLiveView = {-115, 32, 1075, 824};
+constexpr int kBandBottom = 56;
+
+PageViewSettings livePage() {
+  const ClientRect seen = {0, kBandBottom, app::clientWidth(824), app::clientHeight(558) - kBandBottom};
+  return {site::kLiveAddress, /*silent=*/true, /*offline=*/false, /*fontSize=*/2,
+          {framedPageRegion(kLiveView, seen), "直播服务器"}};
 }
 
 app::WindowDescription describe() {
@@ -39,8 +52,7 @@ app::WindowDescription describe() {
       button("按钮1", 1, "电视直播节目表", onScheduleClicked),
       {"透明标签2", 752, 312, 48, 56, true, false, false, OverlayLabelSettings{" "}, {}, {}},
       {"透明标签1", 208, 384, 592, 24, true, false, false, OverlayLabelSettings{" "}, {}, {}},
-      {"超文本浏览框1", -115, 32, 1075, 824, true, false, true,
-       PageViewSettings{site::kLiveAddress, /*silent=*/true, /*offline=*/false, /*fontSize=*/2},
+      {"超文本浏览框1", kLiveView.left, kLiveView.top, kLiveView.width, kLiveView.height, true, false, true, livePage(),
        {{controls::PageView::kAboutToNavigate, doNothing}}, {}},
   };
   return window;

@@ -24,6 +24,7 @@ class SiteServer(http.server.ThreadingHTTPServer):
         self.handlers = {}
         self.version_body = b"1.0"
         self.version_status = 200
+        self.statuses = {}  # path -> the status a page is served with (200 when absent)
         self.hang_up = False  # close every connection unanswered, as a dead network does
         self.requests = []
         self.changed = threading.Condition()
@@ -95,7 +96,7 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         body = target.read_bytes() if isinstance(target, Path) else target
         kind = "text/html; charset=utf-8" if str(target).endswith(".html") or isinstance(target, bytes) else \
             _KINDS.get(Path(str(target)).suffix, "application/octet-stream")
-        self._send(200, body, kind)
+        self._send(self.server.statuses.get(path, 200), body, kind)
 
     def _send(self, status, body, kind):
         self.send_response(status)

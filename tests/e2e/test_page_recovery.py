@@ -1,0 +1,178 @@
+"""A page that will not load: the program's own message in the framed
+region, and the page back by itself once the site answers again, on its
+schedule, when the desktop reports the network back, or after a wake."""
+import json
+import os
+import subprocess
+import time
+
+import pytest
+
+import coords
+import xtools
+from fake_system_bus import FakeSystemBus
+from site_server import PAGES, SiteServer
+
+LIVE_PATH = "/uploads/zhibo.html"
+SCHEDULE_PATH = "/uploads/jiemubiao.html"
+SCHEDULE_BUTTON = (52, 16)  # 电视直播节目表, client point
+LONGEST_WAIT = 60  # the longest wait between tries, in seconds
+# A point well inside the framed page of each window, below the main window's band.
+PAGE_POINT = (400, 300)
+
+
+def page_showing(window):
+    """True once the coordinate page is drawn in the window's framed region."""
+    origin = xtools.client_origin(window)
+    return coords.is_page_colour(xtools.screenshot().getpixel((origin[0] + PAGE_POINT[0], origin[1] + PAGE_POINT[1])))
+
+
+def message_showing(window):
+    """The framed region shows something other than one flat colour, and not
+    the coordinate page: the program's own message."""
+    return xtools.page_painted(window) and not page_showing(window)
+
+
+_TEXTS = r"""
+import json, sys
+import pyatspi
+def walk(node, out):
+    try:
+        out.append(node.queryText().getText(0, -1))
+    except NotImplementedError:
+        out.append(node.name or "")
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            walk(child, out)
+    return out
+for app in pyatspi.Registry.getDesktop(0):
+    if app is not None and app.get_process_id() == int(sys.argv[1]):
+        print(json.dumps(walk(app, [])))
+        break
+else:
+    print("[]")
+"""
+
+
+def texts(program, bus):
+    """The texts of the program's windows as the accessibility tree has them,
+    the pages' own documents included: names, and the text of each node."""
+    out = subprocess.run(["/usr/bin/python3", "-c", _TEXTS, str(program.process.pid)], check=True,
+                         env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus), capture_output=True, text=True,
+                         timeout=30).stdout
+    return [text for text in json.loads(out or "[]") if text]
+
+
+def wait_for_message(program, bus, window, words):
+    xtools.wait_until(lambda: message_showing(window), 5, "the failure message in the framed region")
+    found = xtools.wait_until(lambda: [t for t in texts(program, bus) if words in t], 20, f"the text {words}")
+    return found
+
+
+def start_site(port):
+    return SiteServer(port).start()
+
+
+@pytest.fixture
+def port(request):
+    return request.config.getoption("--site-port")
+
+
+@pytest.fixture
+def servers():
+    """Site servers a test starts itself, stopped at its end."""
+    started = []
+    yield started
+    for server in started:
+        try:
+            server.stop()
+        except OSError:
+            pass
+
+
+def test_site_down_at_start_shows_a_message_in_both_windows_until_it_answers(program, port, servers, artifacts,
+                                                                           accessibility_bus):
+    program.start(extra_env={"DBUS_SESSION_BUS_ADDRESS": accessibility_bus})
+    wait_for_message(program, accessibility_bus, program.window, "无法连接到直播服务器")
+    assert [t for t in texts(program, accessibility_bus) if "自动重试" in t]
+    xtools.save_screenshot(artifacts / "page-failed-main.png", program.window)
+
+    origin = xtools.client_origin(program.window)
+    xtools.click(origin[0] + SCHEDULE_BUTTON[0], origin[1] + SCHEDULE_BUTTON[1])
+    schedule = xtools.wait_for_window("^电视节目表$")
+    wait_for_message(program, accessibility_bus, schedule, "无法连接到节目表服务器")
+    xtools.save_screenshot(artifacts / "page-failed-schedule.png", schedule)
+
+    site = start_site(port)
+    servers.append(site)
+    xtools.wait_until(lambda: page_showing(schedule), LONGEST_WAIT + 30, "the schedule page back by itself")
+    site.wait_for(SCHEDULE_PATH)
+    xtools.key(schedule, "Escape")
+    xtools.wait_until(lambda: xtools.window_gone(schedule), 10, "the schedule window to close")
+    xtools.wait_until(lambda: page_showing(program.window), LONGEST_WAIT + 30, "the live page back by itself")
+    xtools.wait_until(lambda: not [t for t in texts(program, accessibility_bus) if "自动重试" in t], 20,
+                      "the message gone from the page's text")
+
+
+def self_reloading_page():
+    return (PAGES / "coords.html").read_bytes().replace(
+        b"</body>", b"<script>setTimeout(function () { location.reload(); }, 500);</script></body>")
+
+
+def test_a_page_that_reloads_while_the_site_is_down_comes_back(program, port, servers, accessibility_bus):
+    site = start_site(port)
+    servers.append(site)
+    site.routes[LIVE_PATH] = self_reloading_page()
+    program.start(extra_env={"DBUS_SESSION_BUS_ADDRESS": accessibility_bus})
+    site.wait_for(LIVE_PATH, count=2)
+    xtools.wait_until(lambda: page_showing(program.window), 30, "the live page")
+
+    site.stop()
+    wait_for_message(program, accessibility_bus, program.window, "无法连接到直播服务器")
+
+    site = start_site(port)
+    servers.append(site)
+    site.routes[LIVE_PATH] = self_reloading_page()
+    site.wait_for(LIVE_PATH, count=2, timeout=LONGEST_WAIT + 30)
+    xtools.wait_until(lambda: page_showing(program.window), 30, "the live page back by itself")
+
+
+def test_a_page_that_loads_is_never_loaded_again(program, site):
+    program.start()
+    site.wait_for(LIVE_PATH)
+    xtools.wait_until(lambda: page_showing(program.window), 30, "the live page")
+    xtools.holds_for(lambda: len(site.requests_for(LIVE_PATH)) == 1, LONGEST_WAIT, "one request for the live page")
+
+
+@pytest.mark.parametrize("signal", ["online", "wake"])
+def test_network_back_or_a_wake_brings_the_page_back_before_the_next_try(program, site, accessibility_bus, signal):
+    system_bus = FakeSystemBus()
+    try:
+        site.statuses[LIVE_PATH] = 503
+        program.start(extra_env={"DBUS_SESSION_BUS_ADDRESS": accessibility_bus, **system_bus.env()})
+        wait_for_message(program, accessibility_bus, program.window, "直播服务器出错（HTTP 503）")
+        # Let a few tries fail, so the wait before the next one is long.
+        site.wait_for(LIVE_PATH, count=4, timeout=LONGEST_WAIT)
+        announced = xtools.wait_until(lambda: next_try(texts(program, accessibility_bus)), 20, "the next try's time")
+        site.statuses.pop(LIVE_PATH)
+        system_bus.tell(signal)
+        xtools.wait_until(lambda: page_showing(program.window), LONGEST_WAIT, "the live page back")
+        assert time.time() < announced, "the page came back only with the scheduled try"
+    finally:
+        system_bus.stop()
+
+
+def next_try(found):
+    """The time of the next try that the failure page announces, as seconds
+    since the epoch; None until a page with a time far enough away shows."""
+    for text in found:
+        if "下次重试：" in text:
+            clock = text.split("下次重试：", 1)[1][:8]
+            hours, minutes, seconds = (int(part) for part in clock.split(":"))
+            now = time.localtime()
+            then = time.mktime((now.tm_year, now.tm_mon, now.tm_mday, hours, minutes, seconds, 0, 0, -1))
+            if then < time.time() - 12 * 3600:
+                then += 24 * 3600
+            return then if then - time.time() > 8 else None
+    return None
