@@ -7,6 +7,7 @@
 #include "controls/control.h"
 #include "controls/control_event.h"
 #include "controls/dialog_flood_guard.h"
+#include "controls/page_downloads.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 
@@ -66,6 +67,7 @@ class PageView : public Control {
   std::vector<gint64> crashReloads_;  // when the engine's process last died
   bool unansweredPress_ = false;      // a press of the user's has not yet opened the browser
   DialogFloodGuard dialogFlood_;
+  std::unique_ptr<PageDownloads> downloads_;
 };
 
 }  // namespace vantelo::controls
