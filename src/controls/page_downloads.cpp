@@ -68,7 +68,6 @@ struct PageDownloads::Signals {
   static void downloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer data) {
     PageDownloads* downloads = self(data);
     if (webkit_download_get_web_view(download) != downloads->view_) return;
-    webkit_download_cancel(download);
     downloads->refused(webkit_uri_request_get_uri(webkit_download_get_request(download)));
   }
 };
