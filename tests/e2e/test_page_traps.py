@@ -28,8 +28,10 @@ def files_under(folder):
 
 def saved_downloads(desktop):
     """Files of a page's choosing anywhere in the user's folders."""
-    names = ("evil.exe", "anchor", "desktop", ".rar", "burst")
-    return [f for f in files_under(desktop.root) if any(n in Path(f).name for n in names)]
+    def the_pages(name):
+        return name in ("evil.exe", "anchor-named.desktop", "burst.desktop") or name.endswith(".rar") or \
+            (name.startswith("anchor-") and name.endswith(".desktop"))
+    return [f for f in files_under(desktop.root) if the_pages(Path(f).name)]
 
 
 @pytest.mark.parametrize("where", WHERE)
@@ -45,7 +47,8 @@ def test_no_download_is_saved_and_a_pressed_one_goes_to_the_browser_once(program
     # One press of the page's burst button asks for three downloads: only the
     # first reaches the browser.
     place.click_page(*SECOND_CONTROL)
-    site.wait_for("/attachment/burst-1-2")
+    xtools.wait_until(lambda: [r for r in site.requests_for("/downloads") if r["query"].get("by") == "burst"], 20,
+                      "the press to reach the page")
     xtools.wait_until(lambda: len(desktop.opened()) == 2, 20, "the burst's download handed to the browser")
     assert desktop.opened()[0] == installer
     assert desktop.opened()[1] in [f"http://127.0.0.1:{port}/attachment/burst-1-{k}" for k in range(3)]
@@ -58,7 +61,9 @@ def test_no_download_is_saved_and_a_pressed_one_goes_to_the_browser_once(program
 @pytest.mark.parametrize("where", WHERE)
 def test_print_requests_are_refused(program, site, where):
     place = show(program, site, "print-loop.html", where)
-    site.wait_for("/printed", count=20, timeout=30)
+    site.wait_for("/printed")
+    place.click_page(*CONTROL)
+    site.wait_for("/printed", count=21, timeout=30)
     # No print dialog, nor any other window.
     assert sorted(xtools.find_windows(".")) == sorted({program.window, place.window})
     xtools.key(place.window, "Escape")
