@@ -18,6 +18,7 @@
 #include "platform/fatal_error_hook.h"
 #include "platform/font_aliases.h"
 #include "platform/runtime_libraries.h"
+#include "platform/xdg_dirs.h"
 
 namespace vantelo::app {
 
@@ -26,6 +27,9 @@ bool exitRoutineRegistered = false;
 }
 
 int startUp(const WindowDescription& mainWindow) {
+  // 0. Before any library reads them or a thread starts.
+  platform::ignoreRelativeXdgDirectories();
+
   // 1. The toolkit. Windows are placed by position, which only X11 honours;
   // on a Wayland session the program runs through XWayland.
   controls::startWebProcessSandboxProbe();

@@ -26,10 +26,15 @@ void appendEscaped(std::string& out, std::string_view text) {
 std::optional<LoadFailure> classifyLoadError(const GError* error) {
   if (error == nullptr) return LoadFailure::kOther;
   if (error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_CANCELLED) return std::nullopt;
-  if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
-      error->domain == WEBKIT_PLUGIN_ERROR) {
-    return std::nullopt;
+  // A load the program or the engine stopped by decision (an address no
+  // view can show, a refused response) is no failure of the network: the
+  // page stays, and trying again would only repeat the refusal. A
+  // restricted port is a refusal that names the site's own address, so it
+  // counts as a failure to tell the user about.
+  if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT)) {
+    return LoadFailure::kOther;
   }
+  if (error->domain == WEBKIT_POLICY_ERROR || error->domain == WEBKIT_PLUGIN_ERROR) return std::nullopt;
   if (error->domain == G_TLS_ERROR) return LoadFailure::kSecurity;
   if (error->domain == G_RESOLVER_ERROR) return LoadFailure::kNotFound;
   if (error->domain == G_IO_ERROR) {

@@ -7,6 +7,9 @@
 #include <array>
 
 #include "controls/page_load_recovery.h"
+#include "controls/dialog_text.h"
+#include "controls/page_permissions.h"
+#include "controls/unshowable_address.h"
 #include "controls/web_context.h"
 #include "platform/gpu_render_node.h"
 #include "platform/message_box.h"
@@ -143,8 +146,8 @@ struct PageView::Signals {
     PageView* view = self(data);
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
     const bool asks = type == WEBKIT_SCRIPT_DIALOG_CONFIRM || type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
-    if (view->silent_) {
-      if (asks) webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+    if (view->silent_) {  // a dismissed box; leaving the page is allowed, or no link would work
+      if (asks) webkit_script_dialog_confirm_set_confirmed(dialog, type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM);
       return TRUE;
     }
     if (!view->dialogFlood_.mayShow(now())) {
@@ -162,7 +165,7 @@ struct PageView::Signals {
     std::weak_ptr<bool> alive = view->alive_;
     Glib::signal_idle().connect_once(
         [view, dialog, asks, alive] {
-          const std::string message = webkit_script_dialog_get_message(dialog);
+          const std::string message = dialogTextForBox(webkit_script_dialog_get_message(dialog));
           const int button = platform::showMessageBox(message, asks ? platform::message_box_style::kOkCancel : 0,
                                                       std::string("来自网页的消息"));
           if (asks) webkit_script_dialog_confirm_set_confirmed(dialog, button == platform::message_box_button::kOk);
@@ -173,12 +176,6 @@ struct PageView::Signals {
           webkit_script_dialog_unref(dialog);
         },
         Glib::PRIORITY_DEFAULT);
-    return TRUE;
-  }
-
-  static gboolean permission(WebKitWebView*, WebKitPermissionRequest* request, gpointer data) {
-    if (!self(data)->silent_) return FALSE;
-    webkit_permission_request_deny(request);
     return TRUE;
   }
 
@@ -213,7 +210,7 @@ struct PageView::Signals {
 
   static gboolean leaveFullScreen(WebKitWebView*, gpointer data) {
     PageView* view = self(data);
-    if (!view->isFullScreen_) return FALSE;
+    if (!view->isFullScreen_) return view->fullScreen_ != nullptr;  // the window has left already
     view->isFullScreen_ = false;
     if (view->fullScreen_) view->fullScreen_(false);
     return TRUE;
@@ -258,6 +255,14 @@ PageView::PageView(const PageViewSettings& settings, EventSink sink)
 
   // First, so that it sees each load change before the events are raised.
   recovery_ = std::make_unique<PageLoadRecovery>(view_, settings.url, settings.failureWording);
+  downloads_ = std::make_unique<PageDownloads>(view_, [this](const std::string& address) {
+    if (!isWebAddress(address.c_str()) || !unansweredPress_) return false;
+    unansweredPress_ = false;
+    platform::openWebAddress(address);
+    return true;
+  });
+  refusePermissionsAndPrinting(view_);
+  keepPageOnUnshowableAddress(view_);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::decidePolicy), this);
   g_signal_connect(view_, "create", G_CALLBACK(Signals::create), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(Signals::userPress), this);
@@ -269,9 +274,7 @@ PageView::PageView(const PageViewSettings& settings, EventSink sink)
   g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed",
                    G_CALLBACK(Signals::historyChanged), this);
   g_signal_connect(view_, "script-dialog", G_CALLBACK(Signals::scriptDialog), this);
-  g_signal_connect(view_, "permission-request", G_CALLBACK(Signals::permission), this);
   g_signal_connect(view_, "authenticate", G_CALLBACK(Signals::authenticate), this);
-  g_signal_connect(view_, "print", G_CALLBACK(Signals::suppressWhenSilent), this);
   g_signal_connect(view_, "run-file-chooser", G_CALLBACK(Signals::suppressWhenSilent), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::processTerminated), this);
   g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(Signals::enterFullScreen), this);
@@ -293,8 +296,13 @@ PageView::~PageView() {
 
 void PageView::leaveFullScreen() {
   if (!isFullScreen_) return;
-  webkit_web_view_evaluate_javascript(view_, "document.exitFullscreen && document.exitFullscreen();", -1,
-                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+  // The engine's own exitFullscreen, in a script world of the program's that
+  // the page cannot reach: the page may have replaced its own. The window
+  // leaves full screen at once, whatever the page does.
+  webkit_web_view_evaluate_javascript(view_, "document.fullscreenElement && document.exitFullscreen().catch(() => {})",
+                                      -1, "vantelo", nullptr, nullptr, nullptr, nullptr);
+  isFullScreen_ = false;
+  if (fullScreen_) fullScreen_(false);
 }
 
 }  // namespace vantelo::controls

@@ -9,6 +9,7 @@
 #include "controls/dialog_flood_guard.h"
 #include "controls/playback_wake_lock.h"
 #include "controls/load_failure_page.h"
+#include "controls/page_downloads.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 
@@ -73,6 +74,7 @@ class PageView : public Control {
   DialogFloodGuard dialogFlood_;
   std::unique_ptr<PlaybackWakeLock> wakeLock_;
   std::unique_ptr<PageLoadRecovery> recovery_;  // a page that will not load comes back by itself
+  std::unique_ptr<PageDownloads> downloads_;
 };
 
 }  // namespace vantelo::controls

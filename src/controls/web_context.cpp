@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "controls/page_downloads.h"
 #include "controls/web_process_sandbox.h"
 
 namespace vantelo::controls {
@@ -26,6 +27,7 @@ WebKitWebContext* sharedWebContext() {
     webkit_cookie_manager_set_persistent_storage(cookies, cookieFile.c_str(),
                                                  WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     webkit_web_context_set_cache_model(created, WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    refuseEveryDownload(created);
     return created;
   }();
   return context;

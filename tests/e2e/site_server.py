@@ -64,7 +64,7 @@ class SiteServer(http.server.ThreadingHTTPServer):
 
 
 # Stylesheets and scripts of served pages need their own types to be used.
-_KINDS = {".css": "text/css; charset=utf-8", ".js": "text/javascript; charset=utf-8"}
+_KINDS = {".css": "text/css; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".rar": "application/vnd.rar"}
 
 
 class _Handler(http.server.BaseHTTPRequestHandler):
@@ -85,6 +85,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
                 return answer(self, path)
         if path == "/uploads/banbenhao.txt":
             return self._send(self.server.version_status, self.server.version_body, "text/plain")
+        if path.startswith("/attachment/"):  # a body the browser is asked to save, under a name of the page's
+            return self._send(200, b"MZ not a program", "text/plain", {"Content-Disposition": "attachment; filename=evil.exe"})
         target = self.server.routes.get(path)
         if target is None:
             candidate = (PAGES / path.lstrip("/")).resolve()
@@ -92,15 +94,18 @@ class _Handler(http.server.BaseHTTPRequestHandler):
                 target = candidate
         if target is None:
             return self._send(200 if path in ("/click", "/hover", "/press", "/key", "/opened", "/alert-done",
-                                              "/popup-target", "/playback") else 404, b"ok", "text/plain")
+                                              "/popup-target", "/downloads", "/printed", "/permission", "/left",
+                                              "/still-here", "/tick", "/playback") else 404, b"ok", "text/plain")
         body = target.read_bytes() if isinstance(target, Path) else target
         kind = "text/html; charset=utf-8" if str(target).endswith(".html") or isinstance(target, bytes) else \
             _KINDS.get(Path(str(target)).suffix, "application/octet-stream")
         self._send(self.server.statuses.get(path, 200), body, kind)
 
-    def _send(self, status, body, kind):
+    def _send(self, status, body, kind, headers=None):
         self.send_response(status)
         self.send_header("Content-Type", kind)
+        for name, value in (headers or {}).items():
+            self.send_header(name, value)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Cache-Control", "no-store")
         self.end_headers()
