@@ -89,8 +89,17 @@ class Screen:
         return Window(wid, name, origin.x, origin.y, geometry.width, geometry.height, pid)
 
     def _pid(self, wid):
-        value = self._property(self.display.create_resource_object("window", wid), "_NET_WM_PID", Xatom.CARDINAL)
-        return int(value[0]) if value is not None and len(value) else None
+        window = self.display.create_resource_object("window", wid)
+        value = self._property(window, "_NET_WM_PID", Xatom.CARDINAL)
+        if value is not None and len(value):
+            return int(value[0])
+        # Where the toolkit publishes no _NET_WM_PID (seen inside a Docker
+        # container), the program's class stands in: one program runs at a time.
+        try:
+            wm_class = window.get_wm_class()
+        except error.XError:
+            return None
+        return self.pid if wm_class and wm_class[0] == "vantelo" else None
 
     def clients(self):
         """Every viewable managed window, bottom first."""
