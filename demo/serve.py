@@ -10,6 +10,10 @@ Besides the files under DIR (default: site/ next to this script), the server
 answers /uploads/banbenhao.txt itself with TEXT encoded as UTF-8 (default
 "1.0", no newline), so the version the program sees can be changed without
 touching the files.
+
+Live TV made by ffmpeg is served under /live/ (see live_streams.py):
+/live/CHANNEL/index.m3u8 (HLS) and /live/CHANNEL.flv (HTTP-FLV); --no-live
+turns it off.
 """
 
 import argparse
@@ -17,9 +21,14 @@ import http.server
 import os
 import posixpath
 import re
+import shutil
 import socketserver
 import sys
+import signal
+import tempfile
 import urllib.parse
+
+from live_streams import LiveStreams
 
 VERSION_PATH = "/uploads/banbenhao.txt"
 DEFAULT_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "site")
@@ -46,7 +55,7 @@ class ThreadingServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
     allow_reuse_address = True
 
 
-def make_handler(root, version_body):
+def make_handler(root, version_body, streams=None):
     class Handler(http.server.SimpleHTTPRequestHandler):
         def version_string(self):
             return "PexaroWeb/1.0"
@@ -64,6 +73,8 @@ def make_handler(root, version_body):
             self._serve(send_body=False)
 
         def _serve(self, send_body):
+            if streams and streams.serve(self):
+                return
             path = urllib.parse.urlsplit(self.path).path
             if urllib.parse.unquote(path) == VERSION_PATH:
                 self._send_bytes(version_body, CONTENT_TYPES[".txt"],
@@ -132,6 +143,8 @@ def parse_args(argv):
     parser.add_argument("--version-body", default="1.0",
                         help="body of %s (default: %%(default)s)"
                         % VERSION_PATH)
+    parser.add_argument("--no-live", action="store_true",
+                        help="do not serve the live streams under /live/")
     return parser.parse_args(argv)
 
 
@@ -140,9 +153,14 @@ def main(argv=None):
     root = os.path.abspath(args.root)
     if not os.path.isdir(root):
         sys.exit("serve.py: no such directory: %s" % root)
-    handler = make_handler(root, args.version_body.encode("utf-8"))
+    streams = None
+    if not args.no_live:
+        streams = LiveStreams(tempfile.mkdtemp(prefix="vantelo-live-")).start()
+    handler = make_handler(root, args.version_body.encode("utf-8"), streams)
     server = ThreadingServer(("127.0.0.1", args.port), handler)
     port = server.server_address[1]
+    # Stop the encoders on a plain kill too, not only on Ctrl+C.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     print("serving http://127.0.0.1:%d/ from %s" % (port, root), flush=True)
     try:
         server.serve_forever()
@@ -150,6 +168,9 @@ def main(argv=None):
         pass
     finally:
         server.server_close()
+        if streams:
+            streams.stop()
+            shutil.rmtree(streams.workdir, ignore_errors=True)
 
 
 if __name__ == "__main__":
