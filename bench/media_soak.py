@@ -25,7 +25,7 @@ import subprocess
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.path.append(os.path.join(HERE, "..", "tests", "e2e"))  # after bench/: both have a process_tree
 
 import process_tree  # noqa: E402
 import programs  # noqa: E402
