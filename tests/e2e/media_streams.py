@@ -1,6 +1,6 @@
-"""HLS media made by ffmpeg for tests, served by the test site under /media/:
-a live stream (a sliding playlist, written in real time) and a finite one
-(a whole playlist with its end, written at once)."""
+"""Media made by ffmpeg for tests: a live HLS stream (a sliding playlist,
+written in real time) and a finite one (a whole playlist with its end,
+written at once), served by the test site under /media/."""
 import subprocess
 from pathlib import Path
 
@@ -18,7 +18,7 @@ def _encode(picture, seconds=None):
             "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", *length,
             "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "50", "-keyint_min", "50",
             "-sc_threshold", "0", "-b:v", rate, "-minrate", rate, "-maxrate", rate, "-bufsize", rate,
-            "-c:a", "aac", "-b:a", "128k", "-f", "hls", "-hls_time", "2"]  # the last four: HLS output
+            "-c:a", "aac", "-b:a", "128k"]
 
 
 class _Routes(dict):
@@ -42,6 +42,19 @@ def serve(site, folder, page):
     site.routes["/vendor/hls.min.js"] = HLS_JS
 
 
+def make_pool(folder, size, rate):
+    """Ten seconds of the stream, encoded once, to be sent in a loop."""
+    pool = Path(folder) / "pool.ts"
+    pool.parent.mkdir(parents=True, exist_ok=True)
+    subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", *_encode((size, rate), 10),
+                    "-f", "mpegts", str(pool)], check=True)
+    return pool
+
+
+def _loop(pool):
+    return ["ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-stream_loop", "-1", "-i", str(pool), "-c", "copy"]
+
+
 class LiveStream:
     """A live stream at /media/live.m3u8 until stopped. Ten seconds are
     encoded first and then sent in a loop, in real time, with timestamps
@@ -51,13 +64,10 @@ class LiveStream:
     def __init__(self, folder, size="640x360", rate="8M"):
         self.folder = Path(folder)
         self.folder.mkdir(parents=True, exist_ok=True)
-        pool = self.folder / "pool.ts"
-        subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", *_encode((size, rate), 10)[:-2],
-                        "-f", "mpegts", str(pool)], check=True)
+        pool = make_pool(self.folder, size, rate)
         self.process = subprocess.Popen(
-            ["ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-stream_loop", "-1", "-i", str(pool), "-c", "copy",
-             "-f", "hls", "-hls_time", "2", "-hls_list_size", "6", "-hls_flags", "delete_segments+omit_endlist",
-             str(self.folder / "live.m3u8")],
+            [*_loop(pool), "-f", "hls", "-hls_time", "2", "-hls_list_size", "6",
+             "-hls_flags", "delete_segments+omit_endlist", str(self.folder / "live.m3u8")],
             stdin=subprocess.DEVNULL)
 
     def ready(self):
@@ -77,4 +87,6 @@ def make_finite(folder, seconds, size="320x180", rate="1M"):
     folder = Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
     subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", *_encode((size, rate), seconds),
-                    "-hls_playlist_type", "vod", str(folder / "finite.m3u8")], check=True)
+                    "-f", "hls", "-hls_time", "2", "-hls_playlist_type", "vod",
+                    str(folder / "finite.m3u8")], check=True)
+

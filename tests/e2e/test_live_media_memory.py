@@ -4,10 +4,11 @@ more than about a minute ago must be released, and the program's process
 tree stop growing, with playback going on undisturbed. A finite video is
 left whole.
 
-The live stream is noisy at 8 Mbit/s, so the buffers fill at about 60 MB a
-minute. Memory is the tree's PSS not backed by files (see process_tree.py),
-read every few seconds once releasing has begun; growth is the
-least-squares slope over those readings. Without the release the tree grows
+The live stream, played by hls.js at its default settings, is noisy at
+8 Mbit/s, so the buffers fill at about 60 MB a minute. Memory is the tree's PSS not backed by files (see process_tree.py),
+read every two seconds once releasing has begun; growth is the
+least-squares slope over those readings (single readings swing by ~30 MiB
+as the engine and the player collect garbage). Without the release the tree grows
 by that stream rate (~60 MiB/min); with it the slope stays within noise
 (the engine's heaps settle, the player's script collects garbage)."""
 import statistics
@@ -19,8 +20,15 @@ from media_streams import LiveStream, make_finite, serve
 from site_server import PAGES
 
 KEPT_SECONDS = 60       # what stays behind the play head
-GROWTH_BOUND = 8        # MiB per minute, far below the stream's ~60
-MEASURED_SECONDS = 75
+GROWTH_BOUND = 15       # MiB per minute, a quarter of the stream's ~60
+MEASURED_SECONDS = 90
+
+
+def hls_stream(site, folder):
+    stream = LiveStream(folder)
+    serve(site, folder, PAGES / "live-video.html")
+    xtools.wait_until(stream.ready, 30, "the stream's first segments")
+    return stream
 
 
 def states(site, since=0):
@@ -51,10 +59,8 @@ def slope(points):
 
 
 def test_a_live_stream_is_released_behind_the_play_head_and_memory_stays_flat(program, site, tmp_path, artifacts):
-    stream = LiveStream(tmp_path / "media")
+    stream = hls_stream(site, tmp_path / "media")
     try:
-        serve(site, tmp_path / "media", PAGES / "live-video.html")
-        xtools.wait_until(stream.ready, 30, "the stream's first segments")
         program.start()
         pid = program.process.pid
         wait_for_state(site, lambda s: s["playing"] and s["t"] > 0, 60, "the live stream to play")
@@ -64,7 +70,7 @@ def test_a_live_stream_is_released_behind_the_play_head_and_memory_stays_flat(pr
         readings, started = [], time.monotonic()
         while time.monotonic() - started < MEASURED_SECONDS:
             readings.append((time.monotonic() - started, process_tree.total(process_tree.tree_memory(pid))[1]))
-            xtools.wait_until(lambda: len(site.requests_for("/media-state")) >= reports_before + 5 * len(readings),
+            xtools.wait_until(lambda: len(site.requests_for("/media-state")) >= reports_before + 2 * len(readings),
                               20, "the page's next reports")
         measured = states(site, reports_before)
         growth = slope([(t / 60, kib / 1024) for t, kib in readings])
@@ -74,13 +80,13 @@ def test_a_live_stream_is_released_behind_the_play_head_and_memory_stays_flat(pr
         print(f"\nreleasing began at play head {begun['t']:.0f} s (buffered from {begun['start']:.0f} s); "
               f"over {MEASURED_SECONDS} s: {growth:+.1f} MiB/min, buffered {last['start']:.0f}-{last['end']:.0f} s "
               f"at {last['t']:.0f} s, {last['dropped']:.0f} of {last['total']:.0f} frames dropped")
-        assert growth <= GROWTH_BOUND, f"the tree grew by {growth:.1f} MiB a minute while playing live"
         for state in measured:
             assert state["t"] - state["start"] <= KEPT_SECONDS + 15, f"media kept too far behind: {state}"
             assert state["t"] - state["start"] >= KEPT_SECONDS - 5, f"media released too close behind: {state}"
         assert last["t"] > measured[0]["t"] + MEASURED_SECONDS / 2, "playback did not go on"
         assert last["waiting"] == begun["waiting"], "playback stalled while media was released"
         assert last["dropped"] == begun["dropped"], "frames were dropped while media was released"
+        assert growth <= GROWTH_BOUND, f"the tree grew by {growth:.1f} MiB a minute while playing live"
 
         # Seeking back into what was kept plays from there.
         site.routes["/media-command"] = b"seek-back 40"
