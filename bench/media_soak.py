@@ -105,7 +105,7 @@ def main():
     site = SiteServer(args.port).start()
     stream = LiveStream(os.path.join(scratch, "media"), size=args.size, rate=args.rate)
     from pathlib import Path
-    serve(site, Path(scratch) / "media", PAGES / "live-video.html")
+    serve(site, Path(scratch) / "media", PAGES / "memory-live-video.html")
     url = f"http://127.0.0.1:{args.port}/uploads/zhibo.html"
     results = []
     try:

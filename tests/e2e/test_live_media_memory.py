@@ -26,7 +26,7 @@ MEASURED_SECONDS = 90
 
 def hls_stream(site, folder):
     stream = LiveStream(folder)
-    serve(site, folder, PAGES / "live-video.html")
+    serve(site, folder, PAGES / "memory-live-video.html")
     xtools.wait_until(stream.ready, 30, "the stream's first segments")
     return stream
 
@@ -100,7 +100,7 @@ def test_a_live_stream_is_released_behind_the_play_head_and_memory_stays_flat(pr
 
 def test_a_finite_video_is_kept_whole(program, site, tmp_path):
     make_finite(tmp_path / "media", 120)
-    serve(site, tmp_path / "media", PAGES / "finite-video.html")
+    serve(site, tmp_path / "media", PAGES / "memory-finite-video.html")
     program.start()
     # The whole video buffered, then played from near its end to the end:
     # far more than the kept minute lies behind the play head.
