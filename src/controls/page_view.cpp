@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 
-#include "controls/live_media_trim.h"
 #include "controls/web_context.h"
+#include "controls/live_media_trim.h"
 #include "platform/gpu_render_node.h"
 #include "platform/message_box.h"
 #include "platform/open_web_address.h"
