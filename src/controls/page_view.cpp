@@ -11,6 +11,7 @@
 #include "controls/page_permissions.h"
 #include "controls/unshowable_address.h"
 #include "controls/web_context.h"
+#include "controls/live_media_trim.h"
 #include "platform/gpu_render_node.h"
 #include "platform/message_box.h"
 #include "platform/open_web_address.h"
@@ -242,6 +243,7 @@ PageView::PageView(const PageViewSettings& settings, EventSink sink)
   webkit_settings_set_enable_developer_extras(engine, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(engine, TRUE);
   webkit_settings_set_media_playback_requires_user_gesture(engine, FALSE);
+  trimLiveMediaBehindPlayHead(view_);
   // The engine has no per-view offline switch; every view here is online.
   (void)settings.offline;
   // Without a GPU the compositor falls back to software GL, which costs CPU

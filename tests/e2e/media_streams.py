@@ -1,0 +1,92 @@
+"""Media made by ffmpeg for tests: a live HLS stream (a sliding playlist,
+written in real time) and a finite one (a whole playlist with its end,
+written at once), served by the test site under /media/."""
+import subprocess
+from pathlib import Path
+
+VENDOR = Path(__file__).resolve().parent.parent.parent / "demo" / "site" / "static" / "vendor"
+HLS_JS = VENDOR / "hls.js-1.7.4" / "hls.min.js"
+PREFIX = "/media/"
+
+
+def _encode(picture, seconds=None):
+    """ffmpeg arguments for a test picture with a tone: noise in every frame
+    keeps the encoder at the asked bit rate, as a busy channel does."""
+    size, rate = picture
+    length = ["-t", str(seconds)] if seconds else []
+    return ["-f", "lavfi", "-i", f"testsrc2=size={size}:rate=25,noise=alls=40:allf=t+u", *length,
+            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", *length,
+            "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "50", "-keyint_min", "50",
+            "-sc_threshold", "0", "-b:v", rate, "-minrate", rate, "-maxrate", rate, "-bufsize", rate,
+            "-c:a", "aac", "-b:a", "128k"]
+
+
+class _Routes(dict):
+    """The site's routes, and beside them the files of a folder under /media/."""
+
+    def __init__(self, routes, folder):
+        super().__init__(routes)
+        self.folder = folder
+
+    def get(self, path, default=None):
+        if path.startswith(PREFIX):
+            file = self.folder / path[len(PREFIX):]
+            return file if file.is_file() else default
+        return super().get(path, default)
+
+
+def serve(site, folder, page):
+    """The live page shows `page`, which plays from /media/."""
+    site.routes = _Routes(site.routes, folder)
+    site.routes["/uploads/zhibo.html"] = page
+    site.routes["/vendor/hls.min.js"] = HLS_JS
+
+
+def make_pool(folder, size, rate):
+    """Ten seconds of the stream, encoded once, to be sent in a loop."""
+    pool = Path(folder) / "pool.ts"
+    pool.parent.mkdir(parents=True, exist_ok=True)
+    subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", *_encode((size, rate), 10),
+                    "-f", "mpegts", str(pool)], check=True)
+    return pool
+
+
+def _loop(pool):
+    return ["ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-stream_loop", "-1", "-i", str(pool), "-c", "copy"]
+
+
+class LiveStream:
+    """A live stream at /media/live.m3u8 until stopped. Ten seconds are
+    encoded first and then sent in a loop, in real time, with timestamps
+    running on: copying costs ffmpeg almost nothing, so the stream keeps
+    time on a busy machine where encoding noise in real time would not."""
+
+    def __init__(self, folder, size="640x360", rate="8M"):
+        self.folder = Path(folder)
+        self.folder.mkdir(parents=True, exist_ok=True)
+        pool = make_pool(self.folder, size, rate)
+        self.process = subprocess.Popen(
+            [*_loop(pool), "-f", "hls", "-hls_time", "2", "-hls_list_size", "6",
+             "-hls_flags", "delete_segments+omit_endlist", str(self.folder / "live.m3u8")],
+            stdin=subprocess.DEVNULL)
+
+    def ready(self):
+        return (self.folder / "live.m3u8").exists()
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def make_finite(folder, seconds, size="320x180", rate="1M"):
+    """A finite stream at /media/finite.m3u8."""
+    folder = Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", *_encode((size, rate), seconds),
+                    "-f", "hls", "-hls_time", "2", "-hls_playlist_type", "vod",
+                    str(folder / "finite.m3u8")], check=True)
+

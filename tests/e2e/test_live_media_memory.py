@@ -1,0 +1,111 @@
+"""Live TV for hours in bounded memory. A live stream played by hls.js with
+its default settings keeps everything it appended; what the stream played
+more than about a minute ago must be released, and the program's process
+tree stop growing, with playback going on undisturbed. A finite video is
+left whole.
+
+The live stream, played by hls.js at its default settings, is noisy at
+8 Mbit/s, so the buffers fill at about 60 MB a minute. Memory is the tree's PSS not backed by files (see process_tree.py),
+read every two seconds once releasing has begun; growth is the
+least-squares slope over those readings (single readings swing by ~30 MiB
+as the engine and the player collect garbage). Without the release the tree grows
+by that stream rate (~60 MiB/min); with it the slope stays within noise
+(the engine's heaps settle, the player's script collects garbage)."""
+import statistics
+import time
+
+import process_tree
+import xtools
+from media_streams import LiveStream, make_finite, serve
+from site_server import PAGES
+
+KEPT_SECONDS = 60       # what stays behind the play head
+GROWTH_BOUND = 15       # MiB per minute, a quarter of the stream's ~60
+MEASURED_SECONDS = 90
+
+
+def hls_stream(site, folder):
+    stream = LiveStream(folder)
+    serve(site, folder, PAGES / "memory-live-video.html")
+    xtools.wait_until(stream.ready, 30, "the stream's first segments")
+    return stream
+
+
+def states(site, since=0):
+    """The page's reports, oldest first, as numbers and flags."""
+    def parse(query):
+        return {key: (value == "true" if value in ("true", "false") else
+                      value if key == "fatal" else float(value)) for key, value in query.items()}
+    return [parse(r["query"]) for r in site.requests_for("/media-state")[since:]]
+
+
+def latest(site):
+    found = states(site)
+    return found[-1] if found else None
+
+
+def wait_for_state(site, condition, timeout, what):
+    def check():
+        state = latest(site)
+        assert state is None or not state.get("fatal"), f"the player failed: {state}"
+        return state if state and condition(state) else None
+    return xtools.wait_until(check, timeout, what, interval=0.5)
+
+
+def slope(points):
+    xs, ys = [x for x, _ in points], [y for _, y in points]
+    mean_x, mean_y = statistics.fmean(xs), statistics.fmean(ys)
+    return sum((x - mean_x) * (y - mean_y) for x, y in points) / sum((x - mean_x) ** 2 for x in xs)
+
+
+def test_a_live_stream_is_released_behind_the_play_head_and_memory_stays_flat(program, site, tmp_path, artifacts):
+    stream = hls_stream(site, tmp_path / "media")
+    try:
+        program.start()
+        pid = program.process.pid
+        wait_for_state(site, lambda s: s["playing"] and s["t"] > 0, 60, "the live stream to play")
+        # Warm-up: the player fills the kept minute, then releasing begins.
+        begun = wait_for_state(site, lambda s: s["start"] > 1, 150, "media behind the play head to be released")
+        reports_before = len(site.requests_for("/media-state"))
+        readings, started = [], time.monotonic()
+        while time.monotonic() - started < MEASURED_SECONDS:
+            readings.append((time.monotonic() - started, process_tree.total(process_tree.tree_memory(pid))[1]))
+            xtools.wait_until(lambda: len(site.requests_for("/media-state")) >= reports_before + 2 * len(readings),
+                              20, "the page's next reports")
+        measured = states(site, reports_before)
+        growth = slope([(t / 60, kib / 1024) for t, kib in readings])
+        (artifacts / "live-media-memory.csv").write_text(
+            "seconds,non_file_pss_kib\n" + "".join(f"{t:.1f},{kib}\n" for t, kib in readings))
+        last = measured[-1]
+        print(f"\nreleasing began at play head {begun['t']:.0f} s (buffered from {begun['start']:.0f} s); "
+              f"over {MEASURED_SECONDS} s: {growth:+.1f} MiB/min, buffered {last['start']:.0f}-{last['end']:.0f} s "
+              f"at {last['t']:.0f} s, {last['dropped']:.0f} of {last['total']:.0f} frames dropped")
+        for state in measured:
+            assert state["t"] - state["start"] <= KEPT_SECONDS + 15, f"media kept too far behind: {state}"
+            assert state["t"] - state["start"] >= KEPT_SECONDS - 5, f"media released too close behind: {state}"
+        assert last["t"] > measured[0]["t"] + MEASURED_SECONDS / 2, "playback did not go on"
+        assert last["waiting"] == begun["waiting"], "playback stalled while media was released"
+        assert last["dropped"] == begun["dropped"], "frames were dropped while media was released"
+        assert growth <= GROWTH_BOUND, f"the tree grew by {growth:.1f} MiB a minute while playing live"
+
+        # Seeking back into what was kept plays from there.
+        site.routes["/media-command"] = b"seek-back 40"
+        seeked = wait_for_state(site, lambda s: s["seekedTo"] > 0, 20, "the page to seek back")
+        wait_for_state(site, lambda s: s["t"] > seeked["seekedTo"] + 3 and not s["paused"], 30,
+                       "playback to go on after seeking back")
+        assert latest(site)["start"] <= seeked["seekedTo"]
+    finally:
+        stream.stop()
+
+
+def test_a_finite_video_is_kept_whole(program, site, tmp_path):
+    make_finite(tmp_path / "media", 120)
+    serve(site, tmp_path / "media", PAGES / "memory-finite-video.html")
+    program.start()
+    # The whole video buffered, then played from near its end to the end:
+    # far more than the kept minute lies behind the play head.
+    wait_for_state(site, lambda s: s["playing"] and s["ranges"] == 1 and s["end"] >= s["duration"] - 0.5, 90,
+                   "the whole video to be buffered")
+    site.routes["/media-command"] = b"seek-to 105"
+    ended = wait_for_state(site, lambda s: s["ended"], 60, "the video to play to its end")
+    assert ended["start"] < 1, f"a finite video lost media behind the play head: {ended}"
