@@ -248,7 +248,9 @@ PageView::PageView(const PageViewSettings& settings, EventSink sink)
   (void)settings.offline;
   // Without a GPU the compositor falls back to software GL, which costs CPU
   // and leaves parts of a view that reaches beyond its window unpainted;
-  // plain painting has neither problem there.
+  // plain painting has neither problem there. It also plays video on clearly
+  // less CPU (the engine's GL video sink then goes unused), but the engine
+  // never calls a page's requestVideoFrameCallback without its compositor.
   if (!platform::machineHasGpuRenderNode()) {
     webkit_settings_set_hardware_acceleration_policy(engine, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
