@@ -1,11 +1,13 @@
 """Media made by ffmpeg for tests: a live HLS stream (a sliding playlist,
-written in real time) and a finite one (a whole playlist with its end,
-written at once), served by the test site under /media/."""
+written in real time), a live HTTP-FLV stream (sent to each client in real
+time) and a finite one (a whole playlist with its end, written at once),
+served by the test site under /media/."""
 import subprocess
 from pathlib import Path
 
 VENDOR = Path(__file__).resolve().parent.parent.parent / "demo" / "site" / "static" / "vendor"
 HLS_JS = VENDOR / "hls.js-1.7.4" / "hls.min.js"
+MPEGTS_JS = VENDOR / "mpegts.js-1.8.2" / "mpegts.js"
 PREFIX = "/media/"
 
 
@@ -40,6 +42,7 @@ def serve(site, folder, page):
     site.routes = _Routes(site.routes, folder)
     site.routes["/uploads/zhibo.html"] = page
     site.routes["/vendor/hls.min.js"] = HLS_JS
+    site.routes["/vendor/mpegts.js"] = MPEGTS_JS
 
 
 def make_pool(folder, size, rate):
@@ -74,12 +77,49 @@ class LiveStream:
         return (self.folder / "live.m3u8").exists()
 
     def stop(self):
-        self.process.terminate()
+        _end(self.process)
+
+
+class LiveFlvStream:
+    """A live HTTP-FLV stream at /media/live.flv until stopped: each client
+    gets its own copy of the looped ten seconds, in real time, from when it
+    connects, as a live FLV server sends the channel from its present."""
+
+    PATH = PREFIX + "live.flv"
+
+    def __init__(self, folder, size="640x360", rate="8M"):
+        self.pool = make_pool(folder, size, rate)
+        self.processes = []
+
+    def serve(self, handler, path):
+        process = subprocess.Popen([*_loop(self.pool), "-f", "flv", "pipe:1"],
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE)
+        self.processes.append(process)
+        handler.close_connection = True
+        handler.send_response(200)
+        handler.send_header("Content-Type", "video/x-flv")
+        handler.send_header("Cache-Control", "no-store")
+        handler.end_headers()
         try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+            while chunk := process.stdout.read1(1 << 16):
+                handler.wfile.write(chunk)
+        except OSError:
+            pass  # the client went away
+        finally:
+            _end(process)
+
+    def stop(self):
+        for process in self.processes:
+            _end(process)
+
+
+def _end(process):
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def make_finite(folder, seconds, size="320x180", rate="1M"):

@@ -10,18 +10,24 @@ read every two seconds once releasing has begun; growth is the
 least-squares slope over those readings (single readings swing by ~30 MiB
 as the engine and the player collect garbage). Without the release the tree grows
 by that stream rate (~60 MiB/min); with it the slope stays within noise
-(the engine's heaps settle, the player's script collects garbage)."""
+(the engine's heaps settle, the player's script collects garbage).
+
+A live HTTP-FLV stream played by mpegts.js, with its own cleanup turned
+off, is released the same way. The tree's memory swings by ~130 MiB about
+once a minute with FLV, so there the test is what the <video> keeps: about a
+minute behind the play head, over and over, with playback undisturbed."""
 import statistics
 import time
 
 import process_tree
 import xtools
-from media_streams import LiveStream, make_finite, serve
+from media_streams import LiveFlvStream, LiveStream, make_finite, serve
 from site_server import PAGES
 
 KEPT_SECONDS = 60       # what stays behind the play head
 GROWTH_BOUND = 15       # MiB per minute, a quarter of the stream's ~60
 MEASURED_SECONDS = 90
+WATCHED_SECONDS = 45    # of FLV play, once releasing has begun
 
 
 def hls_stream(site, folder):
@@ -89,6 +95,46 @@ def test_a_live_stream_is_released_behind_the_play_head_and_memory_stays_flat(pr
         assert growth <= GROWTH_BOUND, f"the tree grew by {growth:.1f} MiB a minute while playing live"
 
         # Seeking back into what was kept plays from there.
+        site.routes["/media-command"] = b"seek-back 40"
+        seeked = wait_for_state(site, lambda s: s["seekedTo"] > 0, 20, "the page to seek back")
+        wait_for_state(site, lambda s: s["t"] > seeked["seekedTo"] + 3 and not s["paused"], 30,
+                       "playback to go on after seeking back")
+        assert latest(site)["start"] <= seeked["seekedTo"]
+    finally:
+        stream.stop()
+
+
+def stalls(site):
+    return [r["query"] for r in site.requests_for("/media-event") if r["query"].get("type") == "waiting"]
+
+
+def test_a_live_flv_stream_is_released_behind_the_play_head(program, site, tmp_path):
+    stream = LiveFlvStream(tmp_path / "media")
+    serve(site, tmp_path / "media", PAGES / "memory-flv-video.html")
+    site.handlers[LiveFlvStream.PATH] = stream.serve
+    try:
+        program.start()
+        wait_for_state(site, lambda s: s["playing"] and s["t"] > 0, 60, "the live stream to play")
+        begun = wait_for_state(site, lambda s: s["start"] > 1, 150, "media behind the play head to be released")
+        reports_before = len(site.requests_for("/media-state"))
+        wait_for_state(site, lambda s: s["t"] >= begun["t"] + WATCHED_SECONDS, 3 * WATCHED_SECONDS,
+                       "playback to go on while media is released")
+        measured = states(site, reports_before)
+        last = measured[-1]
+        print(f"\nreleasing began at play head {begun['t']:.0f} s (buffered from {begun['start']:.0f} s); "
+              f"kept {min(s['t'] - s['start'] for s in measured):.0f}-{max(s['t'] - s['start'] for s in measured):.0f} s "
+              f"behind over {last['t'] - measured[0]['t']:.0f} s; buffered {last['start']:.0f}-{last['end']:.0f} s "
+              f"at {last['t']:.0f} s, {last['dropped']:.0f} of {last['total']:.0f} frames dropped; stalls: {stalls(site)}")
+        for state in measured:
+            assert state["t"] - state["start"] <= KEPT_SECONDS + 15, f"media kept too far behind: {state}"
+            assert state["t"] - state["start"] >= KEPT_SECONDS - 5, f"media released too close behind: {state}"
+        assert last["start"] - measured[0]["start"] >= WATCHED_SECONDS / 2, "releasing did not go on"
+        assert last["waiting"] == begun["waiting"], f"playback stalled while media was released: {stalls(site)}"
+        # A frame now and then is late on a busy machine whatever is released; a
+        # removal that disturbs decoding drops far more.
+        assert last["dropped"] - begun["dropped"] <= (last["total"] - begun["total"]) / 100, \
+            f"frames were dropped while media was released: {begun} -> {last}"
+
         site.routes["/media-command"] = b"seek-back 40"
         seeked = wait_for_state(site, lambda s: s["seekedTo"] > 0, 20, "the page to seek back")
         wait_for_state(site, lambda s: s["t"] > seeked["seekedTo"] + 3 and not s["paused"], 30,

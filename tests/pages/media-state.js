@@ -1,17 +1,36 @@
-// Plays the HLS stream the page names with hls.js at its default settings
-// (a live site's usual player) and reports the <video>'s state to the test
-// server every second: /media-state?t=...&start=...
+// Plays the stream the page names, an HLS one with hls.js or (data-player
+// "flv") an HTTP-FLV one with mpegts.js, with the config the page gives, and
+// reports the <video>'s state to the test server every second:
+// /media-state?t=...&start=... A stall is also told when it happens, with
+// what was buffered then: /media-event?type=waiting&t=...
 (function () {
   var video = document.getElementById("v");
   var script = document.currentScript;
-  var hls = new Hls(JSON.parse(script.dataset.config || "{}"));
-  hls.loadSource(script.dataset.src);
-  hls.attachMedia(video);
+  var config = JSON.parse(script.dataset.config || "{}");
   var waiting = 0, playing = false, fatal = "", seekedTo = -1, command = "";
+  if (script.dataset.player === "flv") {
+    var player = mpegts.createPlayer({ type: "flv", isLive: true, url: new URL(script.dataset.src, location.href).href },
+                                     config);
+    player.on(mpegts.Events.ERROR, function (type, detail) { fatal = type + " " + detail; });
+    player.attachMediaElement(video);
+    player.load();
+  } else {
+    var hls = new Hls(config);
+    hls.loadSource(script.dataset.src);
+    hls.attachMedia(video);
+    hls.on(Hls.Events.ERROR, function (_, data) { if (data.fatal) fatal = data.details; });
+  }
   video.addEventListener("playing", function () { playing = true; });
   // A stall once playing: the player ran out of media.
-  video.addEventListener("waiting", function () { if (playing) waiting++; });
-  hls.on(Hls.Events.ERROR, function (_, data) { if (data.fatal) fatal = data.details; });
+  video.addEventListener("waiting", function () {
+    if (!playing) return;
+    waiting++;
+    var b = video.buffered;
+    var ranges = [];
+    for (var i = 0; i < b.length; i++) ranges.push(b.start(i).toFixed(2) + "-" + b.end(i).toFixed(2));
+    fetch("/media-event?" + new URLSearchParams({ type: "waiting", t: video.currentTime, ranges: ranges.join(" ") }))
+      .catch(function () {});
+  });
   function report() {
     var b = video.buffered, q = video.getVideoPlaybackQuality();
     var state = {
