@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <array>
 
-#include "controls/page_load_recovery.h"
 #include "controls/dialog_text.h"
+#include "controls/live_media_trim.h"
+#include "controls/page_load_recovery.h"
 #include "controls/page_permissions.h"
 #include "controls/unshowable_address.h"
 #include "controls/web_context.h"
-#include "controls/live_media_trim.h"
 #include "platform/gpu_render_node.h"
 #include "platform/message_box.h"
 #include "platform/open_web_address.h"

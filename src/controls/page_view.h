@@ -7,9 +7,9 @@
 #include "controls/control.h"
 #include "controls/control_event.h"
 #include "controls/dialog_flood_guard.h"
-#include "controls/playback_wake_lock.h"
 #include "controls/load_failure_page.h"
 #include "controls/page_downloads.h"
+#include "controls/playback_wake_lock.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 

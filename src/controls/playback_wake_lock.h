@@ -15,7 +15,7 @@ class PlaybackWakeLock {
   PlaybackWakeLock& operator=(const PlaybackWakeLock&) = delete;
 
  private:
-  static void playingChanged(void* object, void* spec, void* data);
+  static void playingChanged(void* object, void* property, void* data);
 
   WebKitWebView* view_;  // referenced
   platform::ScreenSaverInhibit inhibit_;
