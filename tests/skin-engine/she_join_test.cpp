@@ -3,10 +3,10 @@
 // must name the file, the line and the key, since it is all a build log shows.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
+#include "case_label_name.h"
 #include "she_join.h"
 
 namespace vantelo::skinengine {
@@ -112,13 +112,7 @@ const Case kCases[] = {
      nullptr, {"07-test.palette:4: ", "indented"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Join, JoinTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string n;
-                             for (const char* p = info.param.label; *p; ++p)
-                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Join, JoinTable, ::testing::ValuesIn(kCases), test::CaseLabelName());
 
 }  // namespace
 }  // namespace vantelo::skinengine
