@@ -24,6 +24,12 @@ bool isKeyChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// Where the run of key characters that starts at `from` ends.
+std::size_t keyEnd(std::string_view text, std::size_t from) {
+    while (from < text.size() && isKeyChar(text[from])) ++from;
+    return from;
+}
+
 std::string where(std::string_view file, int line) {
     return std::string(file) + ":" + std::to_string(line) + ": ";
 }
@@ -32,7 +38,8 @@ std::string where(std::string_view file, int line) {
 // indented lines below it, kept verbatim (indent included) and joined by
 // newlines. Blank lines end a block; lines starting with '#' are comments.
 bool readPalette(const JoinSource& source, Palette* palette, std::string* error) {
-    Entry* block = nullptr;
+    constexpr std::size_t kNoBlock = static_cast<std::size_t>(-1);
+    std::size_t block = kNoBlock;  // index of the entry that indented lines extend
     bool blockEmpty = true;
     int lineNumber = 0;
     for (std::size_t start = 0; start < source.text.size();) {
@@ -42,23 +49,24 @@ bool readPalette(const JoinSource& source, Palette* palette, std::string* error)
         start = end + 1;
         ++lineNumber;
         if (line.empty()) {
-            block = nullptr;
+            block = kNoBlock;
             continue;
         }
         if (line[0] == '#') continue;
         if (line[0] == ' ' || line[0] == '\t') {
-            if (!block) {
-                *error = where(source.fileName, lineNumber) + "indented line outside a block entry (\"key:\" alone on the line above)";
+            if (block == kNoBlock) {
+                *error = where(source.fileName, lineNumber) +
+                         "indented line outside a block entry (\"key:\" alone on the line above)";
                 return false;
             }
-            if (!blockEmpty) block->value += '\n';
-            block->value += line;
+            std::string& value = palette->entries[block].value;
+            if (!blockEmpty) value += '\n';
+            value += line;
             blockEmpty = false;
             continue;
         }
-        const std::size_t keyEnd = std::find_if_not(line.begin(), line.end(), isKeyChar) - line.begin();
-        const std::string_view key = line.substr(0, keyEnd);
-        const std::string_view rest = line.substr(keyEnd);
+        const std::string_view key = line.substr(0, keyEnd(line, 0));
+        const std::string_view rest = line.substr(key.size());
         if (key.empty() || rest.empty() || rest[0] != ':' || (rest.size() > 1 && rest[1] != ' ')) {
             *error = where(source.fileName, lineNumber) + "expected \"key: value\", got \"" + std::string(line) + "\"";
             return false;
@@ -73,8 +81,9 @@ bool readPalette(const JoinSource& source, Palette* palette, std::string* error)
             return false;
         }
         palette->index.emplace(key, palette->entries.size());
-        palette->entries.push_back({std::string(key), std::string(rest.substr(std::min<std::size_t>(2, rest.size()))), lineNumber});
-        block = rest.size() == 1 ? &palette->entries.back() : nullptr;
+        const std::string_view value = rest.size() > 1 ? rest.substr(2) : std::string_view();
+        palette->entries.push_back({std::string(key), std::string(value), lineNumber});
+        block = rest.size() == 1 ? palette->entries.size() - 1 : kNoBlock;
         blockEmpty = true;
     }
     return true;
@@ -96,11 +105,10 @@ JoinResult joinSkin(const JoinSource& stylesheet, const JoinSource& palette, std
     std::size_t copied = 0;
     for (std::size_t at = text.find("${"); at != std::string_view::npos; at = text.find("${", copied)) {
         out.append(text, copied, at - copied);
-        const std::size_t keyStart = at + 2;
-        const std::size_t keyEnd = std::find_if_not(text.begin() + static_cast<std::ptrdiff_t>(keyStart), text.end(), isKeyChar) - text.begin();
-        const std::string_view key = text.substr(keyStart, keyEnd - keyStart);
-        if (key.empty() || keyEnd == text.size() || text[keyEnd] != '}') {
-            const std::size_t shown = std::min(text.find('\n', at), keyEnd + 1) - at;
+        const std::size_t end = keyEnd(text, at + 2);
+        const std::string_view key = text.substr(at + 2, end - (at + 2));
+        if (key.empty() || end == text.size() || text[end] != '}') {
+            const std::size_t shown = std::min(text.find('\n', at), end + 1) - at;
             result.error = where(stylesheet.fileName, lineAt(text, at)) + "placeholder \"" +
                            std::string(text.substr(at, shown)) + "\" is not ${key} (letters, digits, _)";
             result.stylesheet.clear();
@@ -118,13 +126,14 @@ JoinResult joinSkin(const JoinSource& stylesheet, const JoinSource& palette, std
             result.stylesheet.clear();
             return result;
         }
-        copied = keyEnd + 1;
+        copied = end + 1;
     }
     out.append(text, copied);
 
     for (const Entry& entry : entries.entries) {
         if (!entry.used) {
-            result.error = where(palette.fileName, entry.line) + entry.key + ": not used by " + std::string(stylesheet.fileName);
+            result.error =
+                where(palette.fileName, entry.line) + entry.key + ": not used by " + std::string(stylesheet.fileName);
             result.stylesheet.clear();
             return result;
         }

@@ -115,8 +115,8 @@ std::vector<DeploymentCase> cases() {
        After::Unchanged, applied(skin::kLastSkin), skin::kLastSkin},
       {"NumberZeroHandsNoSkin", Before::RecorderHiddenReadOnly, {"apply", "0"}, false, false, 0, "",
        After::Unchanged, applied(0)},
-      {"NumberAboveLastHandsNoSkin", Before::RecorderHiddenReadOnly, {"apply", std::to_string(skin::kLastSkin + 1)}, false, false, 0, "",
-       After::Unchanged, applied(0)},
+      {"NumberAboveLastHandsNoSkin", Before::RecorderHiddenReadOnly, {"apply", std::to_string(skin::kLastSkin + 1)},
+       false, false, 0, "", After::Unchanged, applied(0)},
       {"NegativeNumberHandsNoSkin", Before::RecorderHiddenReadOnly, {"apply", "-1"}, false, false, 0, "",
        After::Unchanged, applied(0)},
       // Unwritable directory: the search order decides.
