@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders every stored skin (window + message box) and lays the 38 pictures
-# out as one labelled contact sheet.
+# Renders every stored skin (window + message box) and lays the pictures out
+# as one labelled contact sheet.
 #
 #   scripts/skin-contact-sheet.sh [BUILD_DIR] [OUTPUT.png]
 #
@@ -40,13 +40,16 @@ render_skin() {
 }
 
 skin_name() {
-    local css
-    css=$(ls "$root"/skin-engine/skins/"$(printf '%02d' "$1")"-*.css)
-    sed -n '1s|^/\* name: \(.*\) \*/$|\1|p' "$css"
+    local palette
+    palette=$(ls "$root"/skin-engine/skins/"$(printf '%02d' "$1")"-*.palette)
+    sed -n 's/^name: //p' "$palette"
 }
 
 cmake --build "$build" --target vantelo vantelo_skin_blocks SkinH_EL >/dev/null
 cc -shared -fPIC -O2 -o "$work/skin_swap.so" "$root/scripts/skin-sheet/skin_swap.c" -ldl
+# As many skins as the build packed from the palettes.
+count=$(sed -n 's/^inline constexpr int kSkinCount = \([0-9]*\);$/\1/p' "$build/skin-engine/generated/skin_count.h")
+[[ -n $count ]] || { echo "no skin count in $build/skin-engine/generated/skin_count.h" >&2; exit 1; }
 host=$(sed -n 's/^VANTELO_SITE_HOST:STRING=//p' "$build/CMakeCache.txt")
 /usr/bin/python3 "$root/demo/serve.py" --port "${host##*:}" >/dev/null &
 server_pid=$!
@@ -70,7 +73,7 @@ done
 render_skin 1 "$work/warm-up.png"
 
 tiles=()
-for n in $(seq 1 38); do
+for n in $(seq 1 "$count"); do
     tile=$work/$(printf '%02d' "$n").png
     render_skin "$n" "$tile"
     tiles+=(-label "$n  $(skin_name "$n")" "$tile")

@@ -3,8 +3,8 @@
 namespace vantelo::skin {
 
 // Ensures the skin library is present, then hands it a private copy of stored
-// skin `number` (1 to 38) through SkinH_AttachRes; any other number hands it
-// no skin (null, 0). The copy is released when the call returns.
+// skin `number` (kFirstSkin to kLastSkin) through SkinH_AttachRes; any other
+// number hands it no skin (null, 0). The copy is released when the call returns.
 void applySkin(int number);
 
 }  // namespace vantelo::skin

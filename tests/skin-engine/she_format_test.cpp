@@ -2,12 +2,12 @@
 // fully valid block fills the output.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "case_label_name.h"
 #include "she_format.h"
 
 namespace vantelo::skinengine {
@@ -83,13 +83,7 @@ const Case kCases[] = {
     {"embedded NUL in name", [] { return encodeSkin(std::string("na\0me", 5), kCss); }, ParseStatus::invalidText},
 };
 
-INSTANTIATE_TEST_SUITE_P(Blocks, ParseSkinTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string n;
-                             for (const char* p = info.param.label; *p; ++p)
-                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Blocks, ParseSkinTable, ::testing::ValuesIn(kCases), test::CaseLabelName());
 
 TEST(EncodeSkin, WritesTheDocumentedLittleEndianHeader) {
     const Bytes b = encodeSkin("ab", "xyz");

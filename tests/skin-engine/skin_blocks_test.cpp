@@ -1,4 +1,4 @@
-// The 38 skin blocks produced by the build: each one well formed, applied by
+// The skin blocks produced by the build: each one well formed, applied by
 // the library without a single complaint from GTK, keeping its hands off
 // widget sizes, and visibly its own.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "she_format.h"
+#include "skin_count.h"
 #include "skinh_test_support.h"
 
 namespace vantelo::skinengine {
@@ -116,14 +117,14 @@ TEST_P(SkinBlock, AppliesWithoutAnyWarning) {
     EXPECT_EQ(err.text(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSkins, SkinBlock, ::testing::Range(1, 39));
+INSTANTIATE_TEST_SUITE_P(AllSkins, SkinBlock, ::testing::Range(1, kSkinCount + 1));
 
 // Each skin must look like itself: no two may share both the title bar and
 // the client area colours (a copied file would).
 TEST(SkinBlocks, EachSkinHasItsOwnLook) {
     if (!test::ensureGtk()) GTEST_SKIP() << "no X display";
     std::set<std::string> looks;
-    for (int n = 1; n <= 38; ++n) {
+    for (int n = 1; n <= kSkinCount; ++n) {
         ASSERT_EQ(test::attach(test::readFile(blockPath(n))), SKINH_OK) << n;
         GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_style_context_add_class(gtk_widget_get_style_context(window), "vantelo-window");

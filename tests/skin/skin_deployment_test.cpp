@@ -14,6 +14,7 @@
 
 #include "child_run.h"
 #include "path_state.h"
+#include "skin/skin_resources.h"
 
 namespace vantelo::test {
 namespace {
@@ -110,12 +111,12 @@ std::vector<DeploymentCase> cases() {
       // Which skin the library is handed.
       {"FirstSkin", Before::RecorderHiddenReadOnly, {"apply", "1"}, false, false, 0, "", After::Unchanged,
        applied(1), 1},
-      {"LastSkin", Before::RecorderHiddenReadOnly, {"apply", "38"}, false, false, 0, "", After::Unchanged,
-       applied(38), 38},
+      {"LastSkin", Before::RecorderHiddenReadOnly, {"apply", std::to_string(skin::kLastSkin)}, false, false, 0, "",
+       After::Unchanged, applied(skin::kLastSkin), skin::kLastSkin},
       {"NumberZeroHandsNoSkin", Before::RecorderHiddenReadOnly, {"apply", "0"}, false, false, 0, "",
        After::Unchanged, applied(0)},
-      {"NumberAboveLastHandsNoSkin", Before::RecorderHiddenReadOnly, {"apply", "39"}, false, false, 0, "",
-       After::Unchanged, applied(0)},
+      {"NumberAboveLastHandsNoSkin", Before::RecorderHiddenReadOnly, {"apply", std::to_string(skin::kLastSkin + 1)},
+       false, false, 0, "", After::Unchanged, applied(0)},
       {"NegativeNumberHandsNoSkin", Before::RecorderHiddenReadOnly, {"apply", "-1"}, false, false, 0, "",
        After::Unchanged, applied(0)},
       // Unwritable directory: the search order decides.

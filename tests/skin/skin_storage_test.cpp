@@ -53,7 +53,7 @@ TEST(StoredBlocks, AreTheBuiltFilesInNumberOrder) {
     EXPECT_TRUE(stored == readFile(SKIN_BLOCKS_DIR + std::string(name))) << "skin " << number;
     EXPECT_EQ(stored.substr(0, 4), ".SHE") << "skin " << number;
   }
-  for (int number : {0, 39, -1}) EXPECT_TRUE(skin::skinResource(number).empty()) << "skin " << number;
+  for (int number : {0, skin::kLastSkin + 1, -1}) EXPECT_TRUE(skin::skinResource(number).empty()) << "skin " << number;
 }
 
 }  // namespace

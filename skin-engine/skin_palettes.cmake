@@ -1,0 +1,26 @@
+# vantelo_order_skin_palettes(<out-var> <palette>...): the palettes in skin
+# number order. Stops the build unless they are named NN-name.palette and
+# numbered 01, 02, ... without gaps or repeats, since a skin's number is the
+# one in its file name and the program counts its skins from them.
+function(vantelo_order_skin_palettes out)
+  set(palettes ${ARGN})
+  list(SORT palettes)
+  if(NOT palettes)
+    message(FATAL_ERROR "skin-engine/skins: no NN-name.palette")
+  endif()
+  set(expected 1)
+  foreach(palette IN LISTS palettes)
+    get_filename_component(file ${palette} NAME)
+    if(NOT file MATCHES "^([0-9][0-9])-[a-z0-9-]+\\.palette$")
+      message(FATAL_ERROR "skin-engine/skins/${file}: a palette is named NN-name.palette (NN two digits)")
+    endif()
+    math(EXPR number "1${CMAKE_MATCH_1} - 100")
+    if(number LESS expected)
+      message(FATAL_ERROR "skin-engine/skins/${file}: skin ${CMAKE_MATCH_1} has more than one palette")
+    elseif(number GREATER expected)
+      message(FATAL_ERROR "skin-engine/skins/${file}: no palette for skin ${expected} before it (skins run from 01 without gaps)")
+    endif()
+    math(EXPR expected "${expected} + 1")
+  endforeach()
+  set(${out} ${palettes} PARENT_SCOPE)
+endfunction()
