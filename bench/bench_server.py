@@ -98,14 +98,8 @@ class BenchState:
 
     def wait_for(self, predicate, timeout):
         """Waits until predicate(state) holds or the deadline passes."""
-        deadline = time.monotonic() + timeout
         with self.lock:
-            while not predicate(self):
-                left = deadline - time.monotonic()
-                if left <= 0:
-                    return False
-                self.lock.wait(left)
-            return True
+            return self.lock.wait_for(lambda: predicate(self), timeout)
 
 
 def make_handler(state):

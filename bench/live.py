@@ -260,10 +260,7 @@ def growth_per_hour(samples, warm_up_min):
     points = [(m, v) for m, v in samples if m >= warm_up_min]
     if len(points) < 2:
         return float("nan")
-    mx = sum(m for m, _ in points) / len(points)
-    my = sum(v for _, v in points) / len(points)
-    slope = sum((m - mx) * (v - my) for m, v in points) / sum((m - mx) ** 2 for m, _ in points)
-    return slope * 60
+    return statistics.linear_regression([m for m, _ in points], [v for _, v in points]).slope * 60
 
 
 def soak(args, site, scratch):

@@ -29,8 +29,9 @@ sys.path.append(os.path.join(HERE, "..", "tests", "e2e"))  # after bench/: both 
 
 import process_tree  # noqa: E402
 import programs  # noqa: E402
-from media_streams import LiveStream, serve  # noqa: E402
-from site_server import PAGES, SiteServer  # noqa: E402
+from media_streams import LiveStream, serve, video_page  # noqa: E402
+from site_server import SiteServer  # noqa: E402
+from waiting import Timeout, wait_until  # noqa: E402
 
 WARM_UP_MINUTES = 3
 
@@ -55,9 +56,8 @@ def last_report(site):
 
 
 def slope_per_hour(points):
-    xs, ys = [x for x, _ in points], [y for _, y in points]
-    mean_x, mean_y = statistics.fmean(xs), statistics.fmean(ys)
-    return 60 * sum((x - mean_x) * (y - mean_y) for x, y in points) / sum((x - mean_x) ** 2 for x in xs)
+    """Least-squares slope of MiB over minutes, per hour."""
+    return 60 * statistics.linear_regression([x for x, _ in points], [y for _, y in points]).slope
 
 
 def soak(name, launch, site, minutes):
@@ -69,11 +69,15 @@ def soak(name, launch, site, minutes):
                                stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
     rows = []
     try:
-        deadline = time.monotonic() + 90
-        while not last_report(site).get("playing") == "true":
-            if time.monotonic() > deadline or process.poll() is not None:
-                return {"program": name, "error": "never played"}
-            time.sleep(1)
+        def playing():
+            return last_report(site).get("playing") == "true"
+
+        try:
+            wait_until(lambda: playing() or process.poll() is not None, 90, f"{name} to play", interval=1)
+        except Timeout:
+            pass
+        if not playing():
+            return {"program": name, "error": "never played"}
         started = time.monotonic()
         for minute in range(minutes + 1):
             time.sleep(max(0.0, started + 60 * minute - time.monotonic()))
@@ -105,12 +109,11 @@ def main():
     site = SiteServer(args.port).start()
     stream = LiveStream(os.path.join(scratch, "media"), size=args.size, rate=args.rate)
     from pathlib import Path
-    serve(site, Path(scratch) / "media", PAGES / "memory-live-video.html")
+    serve(site, Path(scratch) / "media", video_page("hls", LiveStream.PATH))
     url = f"http://127.0.0.1:{args.port}/uploads/zhibo.html"
     results = []
     try:
-        while not stream.ready():
-            time.sleep(0.5)
+        wait_until(stream.ready, 60, "the stream's first segments", interval=0.5)
         for name in args.programs.split(","):
             launch = (programs.vantelo(scratch, args.exe) if name == "vantelo" else
                       programs.vantelo(scratch, args.before_exe) if name == "before" else

@@ -6,15 +6,15 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "e2e"))
 import xtools  # noqa: E402
+from layout import Main  # noqa: E402
 
 program, output = sys.argv[1], sys.argv[2]
 process = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
     window = xtools.wait_for_window("^Vantelo-", timeout=60)
     xtools.wait_until(lambda: xtools.page_painted(window), 30, "the live page")
-    x, y = xtools.client_origin(window)
     before = xtools.screenshot()
-    xtools.click(x + 346 + 52, y + 16)  # 检查软件更新
+    xtools.click_client(window, *Main.update_button.centre)
     box = xtools.wait_until(lambda: (xtools.find_windows("^信息：$") or [None])[0], 30, "the message box")
     bx, by, bw, bh = xtools.geometry(box)
     inside = (bx + bw // 2, by + bh - 12)

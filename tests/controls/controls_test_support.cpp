@@ -21,42 +21,10 @@ bool displayReady() {
   return ready;
 }
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  // Wakes the loop now and then so the condition is looked at even when no
-  // event arrives.
-  const guint ticker = g_timeout_add(10, [](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
-  bool met = condition();
-  while (!met && std::chrono::steady_clock::now() < end) {
-    g_main_context_iteration(nullptr, TRUE);
-    met = condition();
-  }
-  g_source_remove(ticker);
-  return met;
-}
-
 void drainEvents() {
   gdk_display_sync(gdk_display_get_default());
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
-}
-
-bool xdotoolAvailable() {
-  gchar* path = g_find_program_in_path("xdotool");
-  g_free(path);
-  return path != nullptr;
-}
-
-bool xdotool(const std::vector<std::string>& arguments) {
-  std::vector<gchar*> argv{const_cast<gchar*>("xdotool")};
-  for (const auto& argument : arguments) argv.push_back(const_cast<gchar*>(argument.c_str()));
-  argv.push_back(nullptr);
-  gint status = 0;
-  if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, &status,
-                    nullptr)) {
-    return false;
-  }
-  return g_spawn_check_wait_status(status, nullptr);
 }
 
 HostWindow::HostWindow(int width, int height) : window_(std::make_unique<Gtk::Window>()) {

@@ -1,14 +1,11 @@
 #pragma once
 #include <gtkmm/window.h>
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "controls/exact_layout.h"
+#include "gtk_test_support.h"
 
 namespace vantelo::test {
 
@@ -16,16 +13,8 @@ namespace vantelo::test {
 // initialises GTK on it.
 bool displayReady();
 
-// Runs the main loop until the condition holds or the deadline passes.
-bool waitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds deadline = std::chrono::seconds(10));
-
 // Handles every event already waiting, without blocking.
 void drainEvents();
-
-// Runs xdotool with the arguments; true when it succeeded.
-bool xdotoolAvailable();
-bool xdotool(const std::vector<std::string>& arguments);
 
 // A top-level window whose client area places controls at exact rectangles.
 class HostWindow {

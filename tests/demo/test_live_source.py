@@ -9,32 +9,24 @@ import struct
 import subprocess
 import sys
 import threading
-import time
 import urllib.error
 import urllib.request
 
 import pytest
 
-DEMO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "demo")
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEMO = os.path.join(HERE, "..", "..", "demo")
 sys.path.insert(0, DEMO)
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import serve  # noqa: E402
 from live_streams import Channel, LiveStreams  # noqa: E402
+from process_tree import descendants  # noqa: E402
+from waiting import wait_until  # noqa: E402
 
 CHANNELS = {
     "small": Channel(320, 180, fps=25, video_kbps=300, label="small"),
     "hd": Channel(),  # the default: 1280x720
 }
-
-
-def wait_until(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.2)
 
 
 def get(url, timeout=30):
@@ -162,20 +154,6 @@ def test_idle_encoder_stops(tmp_path):
         wait_until(lambda: not os.path.exists(f"/proc/{pid}"), 20, "ffmpeg to be gone")
 
 
-def children(pid):
-    found = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as stat:
-                    fields = stat.read().rsplit(")", 1)[1].split()
-            except OSError:
-                continue
-            if int(fields[1]) == pid:
-                found.append(int(entry))
-    return found
-
-
 def test_no_encoder_outlives_a_killed_server():
     server = subprocess.Popen([sys.executable, os.path.join(DEMO, "serve.py"), "--port", "0"],
                               stdout=subprocess.PIPE, text=True)
@@ -184,7 +162,7 @@ def test_no_encoder_outlives_a_killed_server():
         assert get(base + "/live/px1/index.m3u8")[0] == 200
         flv = urllib.request.urlopen(base + "/live/px2.flv", timeout=30)
         flv.read(1024)
-        encoders = wait_until(lambda: len(children(server.pid)) >= 2 and children(server.pid),
+        encoders = wait_until(lambda: len(descendants(server.pid)) >= 3 and descendants(server.pid)[1:],
                               20, "two encoders")
         server.send_signal(signal.SIGKILL)
         server.wait()

@@ -1,13 +1,17 @@
 """Media made by ffmpeg for tests: a live HLS stream (a sliding playlist,
 written in real time), a live HTTP-FLV stream (sent to each client in real
 time) and a finite one (a whole playlist with its end, written at once),
-served by the test site under /media/."""
+served by the test site under /media/, and the page that plays them."""
+import json
 import subprocess
 from pathlib import Path
+
+from site_server import filled_page
 
 VENDOR = Path(__file__).resolve().parent.parent.parent / "demo" / "site" / "static" / "vendor"
 HLS_JS = VENDOR / "hls.js-1.7.4" / "hls.min.js"
 MPEGTS_JS = VENDOR / "mpegts.js-1.8.2" / "mpegts.js"
+PLAYER_SCRIPTS = {"hls": HLS_JS.name, "flv": MPEGTS_JS.name}
 PREFIX = "/media/"
 
 
@@ -37,12 +41,25 @@ class _Routes(dict):
         return super().get(path, default)
 
 
+def video_page(player, source, config=None):
+    """memory-video.html playing source with player ("hls" or "flv") at the
+    player's config, reporting the <video>'s state."""
+    return filled_page("memory-video.html", player_script=PLAYER_SCRIPTS[player], player=player, source=source,
+                       config=json.dumps(config or {}, separators=(",", ":")))
+
+
 def serve(site, folder, page):
-    """The live page shows `page`, which plays from /media/."""
+    """The live page shows `page` (a file or the page itself), which plays
+    from /media/."""
     site.routes = _Routes(site.routes, folder)
     site.routes["/uploads/zhibo.html"] = page
-    site.routes["/vendor/hls.min.js"] = HLS_JS
-    site.routes["/vendor/mpegts.js"] = MPEGTS_JS
+    serve_players(site)
+
+
+def serve_players(site):
+    """The players' scripts at /vendor/, where the pages load them."""
+    for script in (HLS_JS, MPEGTS_JS):
+        site.routes[f"/vendor/{script.name}"] = script
 
 
 def make_pool(folder, size, rate):
@@ -63,6 +80,8 @@ class LiveStream:
     encoded first and then sent in a loop, in real time, with timestamps
     running on: copying costs ffmpeg almost nothing, so the stream keeps
     time on a busy machine where encoding noise in real time would not."""
+
+    PATH = PREFIX + "live.m3u8"
 
     def __init__(self, folder, size="640x360", rate="8M"):
         self.folder = Path(folder)
@@ -120,6 +139,9 @@ def _end(process):
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
+
+
+FINITE_PATH = PREFIX + "finite.m3u8"
 
 
 def make_finite(folder, seconds, size="320x180", rate="1M"):

@@ -17,17 +17,14 @@ import time
 from Xlib import X, Xatom, display, error
 from Xlib.protocol import event as xevent
 
+import layout
 import xtools
 
 # Captions that need Enter rather than Esc to go: the program's message
 # boxes and a page's script dialogs.
 MESSAGE_BOXES = ("信息：", "来自网页的消息")
 LETTERS = "abcdefghijklmnopqrstuvwxyz"
-# The right end of a title bar holds the minimise and close buttons.
-TITLE_BUTTONS = 70
-CLOSE_BUTTON = 14  # its middle, from the right edge
-# The main window's row of buttons, client rectangle (left, top, right, bottom).
-BUTTON_ROW = (1, 4, 564, 28)
+# How often a point on the main window is aimed at its row of buttons.
 BUTTON_ROW_SHARE = 0.3
 
 
@@ -238,9 +235,8 @@ class Monkey:
         the run or hide its main window; of another window's, only the close
         button: a minimised modal window has no taskbar entry to come back
         from."""
-        in_title_bar = y - window.y < xtools.FRAME + xtools.TITLE
-        if in_title_bar and x - window.x >= window.width - TITLE_BUTTONS:
-            return window.id != self.main and x - window.x >= window.width - 2 * CLOSE_BUTTON
+        if layout.in_title_bar(window.y, y) and x - window.x >= window.width - layout.TITLE_BUTTONS_WIDTH:
+            return window.id != self.main and x - window.x >= window.width - 2 * layout.CLOSE_BUTTON_INSET[0]
         return True
 
     def _point_on(self, window):
@@ -250,8 +246,9 @@ class Monkey:
         width, height = self.screen.size
         left, top, right, bottom = window.x, window.y, window.x + window.width, window.y + window.height
         if window.id == self.main and self.random.random() < BUTTON_ROW_SHARE:
-            left, top = window.x + xtools.FRAME + BUTTON_ROW[0], window.y + xtools.FRAME + xtools.TITLE + BUTTON_ROW[1]
-            right, bottom = window.x + xtools.FRAME + BUTTON_ROW[2], window.y + xtools.FRAME + xtools.TITLE + BUTTON_ROW[3]
+            row, (x, y) = layout.Main.button_row, layout.client_origin(window.x, window.y)
+            left, top = x + row.left, y + row.top
+            right, bottom = left + row.width, top + row.height
         left, top, right, bottom = max(left, 0), max(top, 0), min(right, width), min(bottom, height)
         if left >= right or top >= bottom:
             return None

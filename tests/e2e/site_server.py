@@ -9,6 +9,14 @@ from pathlib import Path
 PAGES = Path(__file__).resolve().parent.parent / "pages"
 
 
+def filled_page(name, **values):
+    """A page of PAGES with each __KEY__ in it replaced by the value of key."""
+    html = (PAGES / name).read_text()
+    for key, value in values.items():
+        html = html.replace(f"__{key.upper()}__", str(value))
+    return html.encode()
+
+
 class SiteServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True

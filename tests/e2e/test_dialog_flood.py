@@ -6,29 +6,25 @@ user's pace all show."""
 import pytest
 
 import xtools
+from layout import Schedule, page_control
 from site_server import PAGES
+from test_schedule_window import SCHEDULE_PATH, open_schedule
 
-SCHEDULE_PATH = "/uploads/jiemubiao.html"
-SCHEDULE_BUTTON = (52, 16)  # 电视直播节目表, client point of the main window
-PAGE_OFFSET = (44, 258)  # page point = client point + offset
 BOX = "^来自网页的消息$"
 ROW = 3  # boxes in a row that always show, however fast the page asks
 TOO_MANY = 12  # boxes after which the page is plainly never stopped
-PROMPT, LEAVE = (180, 350), (180, 420)  # page points of alert-loop.html's controls
-NEXT = (180, 350)  # alert-steps.html's #next
+PROMPT, LEAVE = page_control(0).centre, page_control(1).centre  # alert-loop.html's controls
+NEXT = page_control(0).centre  # alert-steps.html's #next
 
 
 def show_in_schedule(program, site, page):
     site.routes[SCHEDULE_PATH] = PAGES / page
     program.start()
-    origin = xtools.client_origin(program.window)
-    xtools.click(origin[0] + SCHEDULE_BUTTON[0], origin[1] + SCHEDULE_BUTTON[1])
-    return xtools.wait_for_window("^电视节目表$")
+    return open_schedule(program)
 
 
 def click_page(window, page_x, page_y):
-    origin = xtools.client_origin(window)
-    xtools.click(origin[0] + page_x - PAGE_OFFSET[0], origin[1] + page_y - PAGE_OFFSET[1])
+    xtools.click_client(window, *Schedule.to_client(page_x, page_y))
 
 
 def message_box():
@@ -37,8 +33,7 @@ def message_box():
 
 def answer(box):
     """Enter: OK, in an alert's box and in a confirm's."""
-    xtools.key(box, "Return")
-    xtools.wait_until(lambda: xtools.window_gone(box), 10, "the message box to close")
+    xtools.close_window(box, "enter", "the message box")
 
 
 def answer_next_box():
@@ -101,11 +96,7 @@ def test_a_page_that_asks_again_at_once_is_stopped_and_the_window_closes(program
     click_page(window, *PROMPT)
     assert site.wait_for("/prompt")[0]["query"] == {"value": "null"}
     no_box_while_the_page_asks_for(site, 20)
-    if how == "escape":
-        xtools.key(window, "Escape")
-    else:
-        xtools.click_close_button(window)
-    xtools.wait_until(lambda: xtools.window_gone(window), 10, "the schedule window to close")
+    xtools.close_window(window, how, "the schedule window")
     assert program.process.poll() is None
     xtools.key(program.window, "Escape")
     assert program.wait_exit() == 0

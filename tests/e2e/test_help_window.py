@@ -3,10 +3,7 @@ selected and copied but not changed, Esc, and the main window waiting."""
 import pytest
 
 import xtools
-
-WIDTH, HEIGHT = 453, 275
-HELP_BUTTON = (460 + 52, 16)  # 帮 助, client point
-MOVIE_BUTTON = (116 + 52, 16)  # 在线看电影
+from layout import Help, Main
 HELP_LINES = [
     "使用Vantelo软件，您的计算机必须联网，",
     "如果您的计算机未联网，那么将使用不了本软件。",
@@ -19,8 +16,7 @@ SENTINEL = "剪贴板上原来的文字"
 
 
 def open_help(program):
-    origin = xtools.client_origin(program.window)
-    xtools.click(origin[0] + HELP_BUTTON[0], origin[1] + HELP_BUTTON[1])
+    xtools.click_client(program.window, *Main.help_button.centre)
     return xtools.wait_for_window("^软件帮助$")
 
 
@@ -41,8 +37,7 @@ def movie_address(site):
 def test_opens_centred_with_the_caret_before_the_help_text(program, site, artifacts):
     program.start()
     window = open_help(program)
-    screen_w, screen_h = xtools.screen_size()
-    assert xtools.geometry(window) == ((screen_w - WIDTH) // 2, (screen_h - HEIGHT) // 2, WIDTH, HEIGHT)
+    assert xtools.geometry(window) == Help.centred(*xtools.screen_size())
     assert "_NET_WM_STATE_SKIP_TASKBAR" in xtools.net_wm_state(window)
     assert xtools.transient_for(window) != program.window
     xtools.save_screenshot(artifacts / "help-window.png", window)
@@ -63,8 +58,7 @@ def paste_with_keys(window):
 
 def paste_with_middle_button(window):
     xtools.set_clipboard("选中的文字", "primary")
-    x, y = xtools.client_origin(window)
-    xtools.click(x + 100, y + 100, button=2)
+    xtools.click_client(window, *Help.text_box.centre, button=2)
 
 
 EDITS = {
@@ -91,8 +85,7 @@ def test_the_text_cannot_be_changed(program, site):
 def test_main_window_waits_until_help_closes(program, site, desktop, how):
     program.start()
     window = open_help(program)
-    origin = xtools.client_origin(program.window)
-    movie = (origin[0] + MOVIE_BUTTON[0], origin[1] + MOVIE_BUTTON[1])
+    movie = xtools.client_point(program.window, *Main.movie_button.centre)
     xtools.click(*movie)  # the main window's button row lies above the help window
     xtools.holds_for(lambda: desktop.opened() == [], 2, "the main window to ignore the click")
     assert not xtools.window_gone(window)
@@ -101,12 +94,9 @@ def test_main_window_waits_until_help_closes(program, site, desktop, how):
     xtools.wait_until(lambda: xtools.above(window, program.window) and xtools.active_window() == window, 10,
                       "the help window back in front")
     if how == "escape-from-the-box":
-        x, y = xtools.client_origin(window)
-        xtools.click(x + 200, y + 120)  # the text box has the focus
-        xtools.key(None, "Escape")
-    else:
-        xtools.key(window, "alt+F4")
-    xtools.wait_until(lambda: xtools.window_gone(window), 10, "the help window to close")
+        xtools.click_client(window, *Help.text_box.centre)  # the text box has the focus
+        how = "escape"
+    xtools.close_window(window, how, "the help window")
     xtools.click(*movie)
     xtools.wait_until(desktop.opened, 20, "the movie address to be opened")
     assert desktop.opened() == [movie_address(site)]

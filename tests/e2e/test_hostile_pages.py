@@ -6,34 +6,26 @@ user's starts the browser at most once, and the program goes on answering."""
 import pytest
 
 import xtools
+from layout import Main, Schedule, page_control
 from site_server import PAGES
+from test_help_window import open_help
+from test_schedule_window import SCHEDULE_PATH, open_schedule
 
 LIVE_PATH = "/uploads/zhibo.html"
-SCHEDULE_PATH = "/uploads/jiemubiao.html"
-MAIN_PAGE_OFFSET = (115, -32)  # page point = client point + offset
-SCHEDULE_PAGE_OFFSET = (44, 258)
-SCHEDULE_BUTTON = (52, 16)  # 电视直播节目表, client point of the main window
-HELP_BUTTON = (460 + 52, 16)  # 帮 助
-BURST = (180, 350)  # page point of popups.html's #burst
+BURST = page_control(0).centre  # popups.html's #burst
 
 
 class Place:
     """Where the hostile page is shown: its window (opened if need be), its
-    address and the page's offset in the window."""
+    address and the window's layout."""
 
     def __init__(self, program, where):
         self.path = LIVE_PATH if where == "main" else SCHEDULE_PATH
-        self.offset = MAIN_PAGE_OFFSET if where == "main" else SCHEDULE_PAGE_OFFSET
-        if where == "main":
-            self.window = program.window
-        else:
-            origin = xtools.client_origin(program.window)
-            xtools.click(origin[0] + SCHEDULE_BUTTON[0], origin[1] + SCHEDULE_BUTTON[1])
-            self.window = xtools.wait_for_window("^电视节目表$")
+        self.layout = Main if where == "main" else Schedule
+        self.window = program.window if where == "main" else open_schedule(program)
 
     def click_page(self, page_x, page_y):
-        origin = xtools.client_origin(self.window)
-        xtools.click(origin[0] + page_x - self.offset[0], origin[1] + page_y - self.offset[1])
+        xtools.click_client(self.window, *self.layout.to_client(page_x, page_y))
 
 
 def show(program, site, page, where):
@@ -73,11 +65,8 @@ def test_window_requests_reach_the_browser_once_per_press_and_only_as_web_addres
 
 
 def help_opens_and_closes_with_its_button(program):
-    origin = xtools.client_origin(program.window)
-    xtools.click(origin[0] + HELP_BUTTON[0], origin[1] + HELP_BUTTON[1])
-    window = xtools.wait_for_window("^软件帮助$")
-    xtools.click_close_button(window)
-    xtools.wait_until(lambda: xtools.window_gone(window), 10, "the help window to close")
+    window = open_help(program)
+    xtools.close_window(window, "close-button", "the help window")
 
 
 def storm_going_on(site, path):

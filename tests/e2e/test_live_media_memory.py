@@ -21,18 +21,19 @@ import time
 
 import process_tree
 import xtools
-from media_streams import LiveFlvStream, LiveStream, make_finite, serve
-from site_server import PAGES
+from media_streams import FINITE_PATH, LiveFlvStream, LiveStream, make_finite, serve, video_page
 
 KEPT_SECONDS = 60       # what stays behind the play head
 GROWTH_BOUND = 15       # MiB per minute, a quarter of the stream's ~60
 MEASURED_SECONDS = 90
 WATCHED_SECONDS = 45    # of FLV play, once releasing has begun
+FLV_KEEPS_ALL = {"enableWorker": False, "lazyLoad": False, "autoCleanupSourceBuffer": False}
+FINITE_BUFFERS_ALL = {"maxBufferLength": 600, "maxMaxBufferLength": 600}
 
 
 def hls_stream(site, folder):
     stream = LiveStream(folder)
-    serve(site, folder, PAGES / "memory-live-video.html")
+    serve(site, folder, video_page("hls", LiveStream.PATH))
     xtools.wait_until(stream.ready, 30, "the stream's first segments")
     return stream
 
@@ -58,10 +59,19 @@ def wait_for_state(site, condition, timeout, what):
     return xtools.wait_until(check, timeout, what, interval=0.5)
 
 
-def slope(points):
-    xs, ys = [x for x, _ in points], [y for _, y in points]
-    mean_x, mean_y = statistics.fmean(xs), statistics.fmean(ys)
-    return sum((x - mean_x) * (y - mean_y) for x, y in points) / sum((x - mean_x) ** 2 for x in xs)
+def assert_kept_about_a_minute(measured):
+    for state in measured:
+        assert state["t"] - state["start"] <= KEPT_SECONDS + 15, f"media kept too far behind: {state}"
+        assert state["t"] - state["start"] >= KEPT_SECONDS - 5, f"media released too close behind: {state}"
+
+
+def seek_back_into_what_was_kept(site):
+    """Seeking back into what was kept plays from there."""
+    site.routes["/media-command"] = b"seek-back 40"
+    seeked = wait_for_state(site, lambda s: s["seekedTo"] > 0, 20, "the page to seek back")
+    wait_for_state(site, lambda s: s["t"] > seeked["seekedTo"] + 3 and not s["paused"], 30,
+                   "playback to go on after seeking back")
+    assert latest(site)["start"] <= seeked["seekedTo"]
 
 
 def test_a_live_stream_is_released_behind_the_play_head_and_memory_stays_flat(program, site, tmp_path, artifacts):
@@ -79,27 +89,19 @@ def test_a_live_stream_is_released_behind_the_play_head_and_memory_stays_flat(pr
             xtools.wait_until(lambda: len(site.requests_for("/media-state")) >= reports_before + 2 * len(readings),
                               20, "the page's next reports")
         measured = states(site, reports_before)
-        growth = slope([(t / 60, kib / 1024) for t, kib in readings])
+        growth = statistics.linear_regression([t / 60 for t, _ in readings], [kib / 1024 for _, kib in readings]).slope
         (artifacts / "live-media-memory.csv").write_text(
             "seconds,non_file_pss_kib\n" + "".join(f"{t:.1f},{kib}\n" for t, kib in readings))
         last = measured[-1]
         print(f"\nreleasing began at play head {begun['t']:.0f} s (buffered from {begun['start']:.0f} s); "
               f"over {MEASURED_SECONDS} s: {growth:+.1f} MiB/min, buffered {last['start']:.0f}-{last['end']:.0f} s "
               f"at {last['t']:.0f} s, {last['dropped']:.0f} of {last['total']:.0f} frames dropped")
-        for state in measured:
-            assert state["t"] - state["start"] <= KEPT_SECONDS + 15, f"media kept too far behind: {state}"
-            assert state["t"] - state["start"] >= KEPT_SECONDS - 5, f"media released too close behind: {state}"
+        assert_kept_about_a_minute(measured)
         assert last["t"] > measured[0]["t"] + MEASURED_SECONDS / 2, "playback did not go on"
         assert last["waiting"] == begun["waiting"], "playback stalled while media was released"
         assert last["dropped"] == begun["dropped"], "frames were dropped while media was released"
         assert growth <= GROWTH_BOUND, f"the tree grew by {growth:.1f} MiB a minute while playing live"
-
-        # Seeking back into what was kept plays from there.
-        site.routes["/media-command"] = b"seek-back 40"
-        seeked = wait_for_state(site, lambda s: s["seekedTo"] > 0, 20, "the page to seek back")
-        wait_for_state(site, lambda s: s["t"] > seeked["seekedTo"] + 3 and not s["paused"], 30,
-                       "playback to go on after seeking back")
-        assert latest(site)["start"] <= seeked["seekedTo"]
+        seek_back_into_what_was_kept(site)
     finally:
         stream.stop()
 
@@ -110,7 +112,8 @@ def stalls(site):
 
 def test_a_live_flv_stream_is_released_behind_the_play_head(program, site, tmp_path):
     stream = LiveFlvStream(tmp_path / "media")
-    serve(site, tmp_path / "media", PAGES / "memory-flv-video.html")
+    # mpegts.js is left to keep all it appends: only the program may release media.
+    serve(site, tmp_path / "media", video_page("flv", LiveFlvStream.PATH, FLV_KEEPS_ALL))
     site.handlers[LiveFlvStream.PATH] = stream.serve
     try:
         program.start()
@@ -125,28 +128,21 @@ def test_a_live_flv_stream_is_released_behind_the_play_head(program, site, tmp_p
               f"kept {min(s['t'] - s['start'] for s in measured):.0f}-{max(s['t'] - s['start'] for s in measured):.0f} s "
               f"behind over {last['t'] - measured[0]['t']:.0f} s; buffered {last['start']:.0f}-{last['end']:.0f} s "
               f"at {last['t']:.0f} s, {last['dropped']:.0f} of {last['total']:.0f} frames dropped; stalls: {stalls(site)}")
-        for state in measured:
-            assert state["t"] - state["start"] <= KEPT_SECONDS + 15, f"media kept too far behind: {state}"
-            assert state["t"] - state["start"] >= KEPT_SECONDS - 5, f"media released too close behind: {state}"
+        assert_kept_about_a_minute(measured)
         assert last["start"] - measured[0]["start"] >= WATCHED_SECONDS / 2, "releasing did not go on"
         assert last["waiting"] == begun["waiting"], f"playback stalled while media was released: {stalls(site)}"
         # A frame now and then is late on a busy machine whatever is released; a
         # removal that disturbs decoding drops far more.
         assert last["dropped"] - begun["dropped"] <= (last["total"] - begun["total"]) / 100, \
             f"frames were dropped while media was released: {begun} -> {last}"
-
-        site.routes["/media-command"] = b"seek-back 40"
-        seeked = wait_for_state(site, lambda s: s["seekedTo"] > 0, 20, "the page to seek back")
-        wait_for_state(site, lambda s: s["t"] > seeked["seekedTo"] + 3 and not s["paused"], 30,
-                       "playback to go on after seeking back")
-        assert latest(site)["start"] <= seeked["seekedTo"]
+        seek_back_into_what_was_kept(site)
     finally:
         stream.stop()
 
 
 def test_a_finite_video_is_kept_whole(program, site, tmp_path):
     make_finite(tmp_path / "media", 120)
-    serve(site, tmp_path / "media", PAGES / "memory-finite-video.html")
+    serve(site, tmp_path / "media", video_page("hls", FINITE_PATH, FINITE_BUFFERS_ALL))
     program.start()
     # The whole video buffered, then played from near its end to the end:
     # far more than the kept minute lies behind the play head.

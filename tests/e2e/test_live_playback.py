@@ -14,22 +14,23 @@ from pathlib import Path
 import pytest
 
 import xtools
-from site_server import PAGES
+from layout import Main, Rect, Schedule
+from media_streams import PLAYER_SCRIPTS, serve_players
+from site_server import filled_page
+from test_schedule_window import open_schedule
 
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "demo"))
 from live_streams import Channel, LiveStreams  # noqa: E402
 
-VENDOR = ROOT / "demo" / "site" / "static" / "vendor"
-PLAYERS = {"hls": "hls.min.js", "flv": "mpegts.js"}
 MAIN_PATH, SCHEDULE_PATH = "/uploads/zhibo.html", "/uploads/jiemubiao.html"
 # Where each view's page puts the 640x360 video (page coordinates), and the
-# client rectangle that shows it (page point = client point + view offset).
+# client rectangle that shows it.
 VIDEO_AT = {MAIN_PATH: (200, 100), SCHEDULE_PATH: (300, 320)}
-MAIN_VIDEO = (85, 132, 640, 360)
-SCHEDULE_VIDEO = (256, 62, 640, 360)
-MAIN_FULL_SCREEN_BUTTON = (135, 522)
-HELP_BUTTON, SCHEDULE_BUTTON, CHECK_BUTTON = (460 + 52, 16), (52, 16), (346 + 52, 16)
+MAIN_VIDEO = Rect(*Main.to_client(*VIDEO_AT[MAIN_PATH]), 640, 360)
+SCHEDULE_VIDEO = Rect(*Schedule.to_client(*VIDEO_AT[SCHEDULE_PATH]), 640, 360)
+# live-video.html's full-screen button, 100x40 below the video.
+MAIN_FULL_SCREEN_BUTTON = Rect(MAIN_VIDEO.left, MAIN_VIDEO.top + 370, 100, 40).centre
 WATCH_SECONDS = 20
 
 
@@ -107,20 +108,15 @@ def hls_stream(tmp_path_factory):
 
 def serve_live(site, streams):
     site.handlers["/live/"] = lambda handler, path: streams.serve(handler)
-    for name, file in (("hls.min.js", VENDOR / "hls.js-1.7.4" / "hls.min.js"),
-                       ("mpegts.js", VENDOR / "mpegts.js-1.8.2" / "mpegts.js")):
-        site.routes[f"/vendor/{name}"] = file
+    serve_players(site)
 
 
 def live_page(site, hls_stream, path, kind):
     serve_live(site, hls_stream)
     left, top = VIDEO_AT[path]
     source = LiveStreams.hls_path("tv") if kind == "hls" else LiveStreams.flv_path("tv")
-    html = (PAGES / "live-video.html").read_text()
-    for key, value in (("__LEFT__", left), ("__TOP__", top), ("__PLAYER__", PLAYERS[kind]),
-                       ("__KIND__", kind), ("__SOURCE__", source)):
-        html = html.replace(key, str(value))
-    site.routes[path] = html.encode()
+    site.routes[path] = filled_page("live-video.html", left=left, top=top, player=PLAYER_SCRIPTS[kind], kind=kind,
+                                    source=source)
 
 
 def reports(site):
@@ -158,9 +154,8 @@ def wait_advance(site, seconds=2.0, timeout=20):
 
 
 def video_image(window, rectangle):
-    x0, y0 = xtools.client_origin(window)
-    left, top, width, height = rectangle
-    return xtools.screenshot().crop((x0 + left, y0 + top, x0 + left + width, y0 + top + height))
+    left, top = xtools.client_point(window, rectangle.left, rectangle.top)
+    return xtools.screenshot().crop((left, top, left + rectangle.width, top + rectangle.height))
 
 
 def moving(window, rectangle):
@@ -168,11 +163,6 @@ def moving(window, rectangle):
     assert first.convert("L").getextrema()[1] > 40, "the video area is blank"
     xtools.wait_until(lambda: video_image(window, rectangle).tobytes() != first.tobytes(), 10,
                       "the picture in the video to change")
-
-
-def click_client(window, point):
-    x0, y0 = xtools.client_origin(window)
-    xtools.click(x0 + point[0], y0 + point[1])
 
 
 # --- the tests --------------------------------------------------------------
@@ -213,8 +203,7 @@ def test_schedule_view_plays_live_stream_by_itself_with_sound(program, site, hls
     live_page(site, hls_stream, SCHEDULE_PATH, "hls")
     site.routes[MAIN_PATH] = b"<!DOCTYPE html><title>quiet</title><body style='background:#000'>"
     program.start({"PULSE_SERVER": sound_server})
-    click_client(program.window, SCHEDULE_BUTTON)
-    window = xtools.wait_for_window("^电视节目表$")
+    window = open_schedule(program)
     watch(site, program, window, SCHEDULE_VIDEO, sound_server)
     xtools.save_screenshot(artifacts / "live-hls-schedule.png", window)
 
@@ -228,20 +217,19 @@ def test_without_a_sound_server_the_picture_still_plays(program, site, hls_strea
 
 
 @pytest.mark.parametrize("button, titles", [
-    (HELP_BUTTON, ["^软件帮助$"]),
-    (SCHEDULE_BUTTON, ["^电视节目表$"]),
-    (CHECK_BUTTON, ["^信息：$"]),  # the update check's message box
-    (CHECK_BUTTON, ["^信息：$", "^软件更新方式$"]),  # and the update window after it
+    (Main.help_button, ["^软件帮助$"]),
+    (Main.schedule_button, ["^电视节目表$"]),
+    (Main.update_button, ["^信息：$"]),  # the update check's message box
+    (Main.update_button, ["^信息：$", "^软件更新方式$"]),  # and the update window after it
 ], ids=["help", "schedule", "message-box", "update"])
 def test_playback_goes_on_under_a_modal_window(program, site, hls_stream, sound_server, button, titles):
     live_page(site, hls_stream, MAIN_PATH, "hls")
     program.start({"PULSE_SERVER": sound_server})
     wait_playing(site)
-    click_client(program.window, button)
+    xtools.click_client(program.window, *button.centre)
     for title in titles[:-1]:
         box = xtools.wait_for_window(title)
-        xtools.key(box, "Return")
-        xtools.wait_until(lambda: xtools.window_gone(box), 10, f"{title} to close")
+        xtools.close_window(box, "enter", title)
     xtools.wait_for_window(titles[-1])
     wait_advance(site)
 
@@ -250,7 +238,7 @@ def test_playback_goes_on_in_full_screen_and_after_esc(program, site, hls_stream
     live_page(site, hls_stream, MAIN_PATH, "hls")
     program.start({"PULSE_SERVER": sound_server})
     wait_playing(site)
-    click_client(program.window, MAIN_FULL_SCREEN_BUTTON)
+    xtools.click_client(program.window, *MAIN_FULL_SCREEN_BUTTON)
     xtools.wait_until(lambda: latest(site)["fullscreen"] == "1", 10, "full screen")
     screen_w, screen_h = xtools.screen_size()
     xtools.wait_until(lambda: xtools.geometry(program.window) == (0, 0, screen_w, screen_h), 10,
@@ -270,11 +258,11 @@ def test_screen_stays_awake_while_playing_and_sleeps_after_pause_and_close(progr
     wait_playing(site)
     xtools.wait_until(lambda: len(held_cookies(calls())) == 1, 20, "the screen saver to be inhibited")
 
-    click_client(program.window, (MAIN_VIDEO[0] + 60, MAIN_VIDEO[1] + 60))  # pause
+    xtools.click_client(program.window, MAIN_VIDEO.left + 60, MAIN_VIDEO.top + 60)  # pause
     xtools.wait_until(lambda: latest(site)["paused"] == "true", 10, "the video to pause")
     xtools.wait_until(lambda: not held_cookies(calls()), 20, "the inhibit to be released after the pause")
 
-    click_client(program.window, (MAIN_VIDEO[0] + 60, MAIN_VIDEO[1] + 60))  # play again
+    xtools.click_client(program.window, MAIN_VIDEO.left + 60, MAIN_VIDEO.top + 60)  # play again
     wait_advance(site)
     xtools.wait_until(lambda: len(held_cookies(calls())) == 1, 20, "the screen saver to be inhibited again")
 

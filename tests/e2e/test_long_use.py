@@ -63,8 +63,7 @@ def open_update_window(program):
     answered with Enter, then the update window."""
     press_check_button(program)
     box = xtools.wait_for_window("^信息：$")
-    xtools.key(box, "Return")
-    xtools.wait_until(lambda: xtools.window_gone(box), 10, "the message box to close")
+    xtools.close_window(box, "enter", "the message box")
     return xtools.wait_for_window("^软件更新方式$")
 
 
@@ -75,13 +74,6 @@ def update_cycle(program, site, number):
 
 
 CYCLES = [("schedule", schedule_cycle), ("help", help_cycle), ("update", update_cycle)]
-
-
-def slope(points):
-    """Least-squares slope of y over x."""
-    xs, ys = [x for x, _ in points], [y for _, y in points]
-    mean_x, mean_y = statistics.fmean(xs), statistics.fmean(ys)
-    return sum((x - mean_x) * (y - mean_y) for x, y in points) / sum((x - mean_x) ** 2 for x in xs)
 
 
 def test_windows_opened_and_closed_many_times_give_their_memory_back(program, site, artifacts):
@@ -118,7 +110,8 @@ def test_windows_opened_and_closed_many_times_give_their_memory_back(program, si
         measured = samples[WARM_UP - 1:]
         first = [statistics.fmean(s[k] for s in measured[:3]) for k in (1, 2)]
         last = [statistics.fmean(s[k] for s in measured[-3:]) for k in (1, 2)]
-        growth = [slope([(s[0], s[k]) for s in measured]) for k in (1, 2)]
+        growth = [statistics.linear_regression([s[0] for s in measured], [s[k] for s in measured]).slope
+                  for k in (1, 2)]
         results.append((name, first, last, growth))
     end = process_tree.tree_memory(pid)
     report = [f"PSS (all / not file-backed) at start {fmt(process_tree.total(start))}, "

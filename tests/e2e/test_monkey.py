@@ -22,8 +22,9 @@ import time
 
 import xtools
 from demo_pages import serve_demo_pages
+from layout import Main
 from monkey import Monkey, activate
-from test_help_window import MOVIE_BUTTON, open_help
+from test_help_window import open_help
 from test_long_use import open_update_window
 from test_schedule_window import SCHEDULE_PATH, open_schedule
 
@@ -31,11 +32,6 @@ DEFAULT_SEED = 20240611
 PROBE_EVERY = 40  # actions
 LIVE_PAGE = "/uploads/zhibo.html"
 SCREENSHOTS = 3
-
-
-def client_point(window, x, y):
-    origin = xtools.client_origin(window)
-    return origin[0] + x, origin[1] + y
 
 
 def bring_main_window_back(monkey, program):
@@ -71,15 +67,14 @@ def probe(monkey, program, site, desktop, number):
     bring_main_window_back(monkey, program)
     monkey.settle()
     opened = len(desktop.opened())
-    xtools.click(*client_point(program.window, *MOVIE_BUTTON))
+    xtools.click_client(program.window, *Main.movie_button.centre)
     xtools.wait_until(lambda: len(desktop.opened()) > opened, 20, "the main window's movie button to work")
     name, opener = [("help", lambda: open_help(program)),
                     ("update", lambda: open_update_window(program)),
                     ("schedule", lambda: open_schedule_page(program, site))][number % 3]
     window = opener()
     monkey.note(f"-- opened the {name} window {window:#x}")
-    xtools.key(window, "Escape")
-    xtools.wait_until(lambda: xtools.window_gone(window), 10, f"the {name} window to close")
+    xtools.close_window(window, "escape", f"the {name} window")
     monkey.settle()
 
 
@@ -113,9 +108,8 @@ def test_random_use_leaves_every_window_working(program, site, desktop, artifact
             probes += 1
             probe(monkey, program, site, desktop, probes)
             activate(monkey.screen.windows()[-1])
-            x, y, width, _ = xtools.geometry(program.window)
             monkey.note("-- close the main window with its close button")
-            xtools.click(x + width - 14, y + xtools.FRAME + 11)
+            xtools.click_close_button(program.window)
             assert program.wait_exit(30) == 0
         except BaseException as failure:
             monkey.note(f"!! failed after action {index}: {failure!r}")

@@ -8,23 +8,14 @@ import time
 
 import pytest
 
-import coords
 import xtools
+from coordinate_page import showing as page_showing
 from fake_system_bus import FakeSystemBus
 from site_server import PAGES, SiteServer
+from test_schedule_window import SCHEDULE_PATH, open_schedule
 
 LIVE_PATH = "/uploads/zhibo.html"
-SCHEDULE_PATH = "/uploads/jiemubiao.html"
-SCHEDULE_BUTTON = (52, 16)  # 电视直播节目表, client point
 LONGEST_WAIT = 60  # the longest wait between tries, in seconds
-# A point well inside the framed page of each window, below the main window's band.
-PAGE_POINT = (400, 300)
-
-
-def page_showing(window):
-    """True once the coordinate page is drawn in the window's framed region."""
-    origin = xtools.client_origin(window)
-    return coords.is_page_colour(xtools.screenshot().getpixel((origin[0] + PAGE_POINT[0], origin[1] + PAGE_POINT[1])))
 
 
 def message_showing(window):
@@ -98,9 +89,7 @@ def test_site_down_at_start_shows_a_message_in_both_windows_until_it_answers(pro
     assert [t for t in texts(program, accessibility_bus) if "自动重试" in t]
     xtools.save_screenshot(artifacts / "page-failed-main.png", program.window)
 
-    origin = xtools.client_origin(program.window)
-    xtools.click(origin[0] + SCHEDULE_BUTTON[0], origin[1] + SCHEDULE_BUTTON[1])
-    schedule = xtools.wait_for_window("^电视节目表$")
+    schedule = open_schedule(program)
     wait_for_message(program, accessibility_bus, schedule, "无法连接到节目表服务器")
     xtools.save_screenshot(artifacts / "page-failed-schedule.png", schedule)
 
@@ -108,8 +97,7 @@ def test_site_down_at_start_shows_a_message_in_both_windows_until_it_answers(pro
     servers.append(site)
     xtools.wait_until(lambda: page_showing(schedule), LONGEST_WAIT + 30, "the schedule page back by itself")
     site.wait_for(SCHEDULE_PATH)
-    xtools.key(schedule, "Escape")
-    xtools.wait_until(lambda: xtools.window_gone(schedule), 10, "the schedule window to close")
+    xtools.close_window(schedule, "escape", "the schedule window")
     xtools.wait_until(lambda: page_showing(program.window), LONGEST_WAIT + 30, "the live page back by itself")
     xtools.wait_until(lambda: not [t for t in texts(program, accessibility_bus) if "自动重试" in t], 20,
                       "the message gone from the page's text")

@@ -3,21 +3,20 @@ shows no dialog) and in the schedule window (whose view does): files saved
 without asking, print and permission requests, a full screen its script will
 not leave, a dialog text of megabytes, a page that asks to stay, addresses
 no view can show, and XDG folders given as relative paths."""
-import json
-import os
-import subprocess
 import urllib.parse
 from pathlib import Path
 
 import pytest
 
 import xtools
+from layout import page_control
 from site_server import PAGES
 from test_hostile_pages import Place, show
+from test_main_window import press_into_full_screen
 
 INSTALLER = "/uploads/soft/安装Vantelo软件.rar"
 DEMO_INSTALLER = Path(__file__).resolve().parents[2] / "demo" / "site" / "uploads" / "soft" / "安装Vantelo软件.rar"
-CONTROL, SECOND_CONTROL = (180, 350), (180, 420)  # page points of the test pages' controls
+CONTROL, SECOND_CONTROL = page_control(0).centre, page_control(1).centre
 BOX = "来自网页的消息"
 WHERE = ["main", "schedule"]
 
@@ -98,13 +97,7 @@ def test_esc_leaves_a_full_screen_the_page_will_not_leave(program, site, where):
     place = show(program, site, "fullscreen-trap.html", where)
     site.wait_for(place.path)
     before = xtools.geometry(place.window)
-    origin = xtools.client_origin(place.window)
-    xtools.wait_until(lambda: xtools.screenshot().getpixel((origin[0] + 100, origin[1] + 300)) == (0x22, 0xaa, 0x66),
-                      30, "the page to paint")
-    xtools.click(origin[0] + 100, origin[1] + 300)
-    site.wait_for("/fullscreen")
-    screen_w, screen_h = xtools.screen_size()
-    xtools.wait_until(lambda: xtools.geometry(place.window) == (0, 0, screen_w, screen_h), 10, "full screen")
+    press_into_full_screen(place.window, site, 100, 300)
     xtools.key(None, "Escape")
     xtools.wait_until(lambda: xtools.geometry(place.window) == before, 10, "the framed layout again")
     # The engine itself left the page's full screen.
@@ -113,31 +106,9 @@ def test_esc_leaves_a_full_screen_the_page_will_not_leave(program, site, where):
     assert program.process.poll() is None
 
 
-_BOX_TEXT = r"""
-import json, sys
-import pyatspi
-def labels(node, out):
-    if node.getRoleName() == "label" and node.name:
-        out.append(node.name)
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            labels(child, out)
-    return out
-for app in pyatspi.Registry.getDesktop(0):
-    if app is not None and app.get_process_id() == int(sys.argv[1]):
-        for top in app:
-            if top.name == sys.argv[2]:
-                print(json.dumps(labels(top, [])))
-"""
-
-
 def box_text(pid, bus):
-    """The longest label of the box, read over AT-SPI. Only the box is read:
-    the page that raised it waits for the answer, and its view with it."""
-    out = subprocess.run(["/usr/bin/python3", "-c", _BOX_TEXT, str(pid), BOX], capture_output=True, text=True,
-                         env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus), timeout=60).stdout
-    return max(json.loads(out.splitlines()[0]), key=len, default=None) if out.strip() else None
+    """The longest label of the box, read over AT-SPI."""
+    return max(xtools.accessible_labels(pid, bus, BOX) or [], key=len, default=None)
 
 
 def test_a_dialog_text_of_megabytes_is_cut_for_its_box(program, site, accessibility_bus):

@@ -5,10 +5,7 @@ the update window closes)."""
 import pytest
 
 import xtools
-
-WIDTH, HEIGHT = 303, 182
-CHECK_BUTTON = (346 + 52, 16)  # 检查软件更新, client point
-HOME_BUTTON = (231 + 52, 16)  # Pexaro官网
+from layout import Main, MessageBox, Update
 CURRENT = "当前是最新版本"
 OUT_OF_DATE = "当前不是最新版，请下载最新版，谢谢！"
 FAILED = "检查更新失败，请检查网络连接后再试。"
@@ -21,8 +18,7 @@ def installer_address(site):
 
 
 def press_check_button(program):
-    origin = xtools.client_origin(program.window)
-    xtools.click(origin[0] + CHECK_BUTTON[0], origin[1] + CHECK_BUTTON[1])
+    xtools.click_client(program.window, *Main.update_button.centre)
 
 
 def wait_for_message(program, bus):
@@ -36,9 +32,8 @@ def wait_for_message(program, bus):
 def dismiss(box, how):
     if how == "enter":
         xtools.key(box, "Return")
-    else:  # the only button, 确定, fills the box's bottom row
-        x, y, w, h = xtools.geometry(box)
-        xtools.click(x + w // 2, y + h - 20)
+    else:
+        xtools.click(*MessageBox.ok_button(*xtools.geometry(box)))
     xtools.wait_until(lambda: xtools.window_gone(box), 10, "the message box to close")
 
 
@@ -46,11 +41,6 @@ def assert_version_request(request):
     assert request["request_line"] == f"GET {VERSION_PATH} HTTP/1.0"
     assert request["headers"]["User-Agent"] == "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)"
     assert request["headers"]["Accept"] == "*/*"
-
-
-def assert_centred(window):
-    screen_w, screen_h = xtools.screen_size()
-    assert xtools.geometry(window) == ((screen_w - WIDTH) // 2, (screen_h - HEIGHT) // 2, WIDTH, HEIGHT)
 
 
 def test_current_version_says_so_and_a_second_check_fetches_again(program, site, desktop, accessibility_bus,
@@ -65,17 +55,15 @@ def test_current_version_says_so_and_a_second_check_fetches_again(program, site,
         assert_version_request(site.requests_for(VERSION_PATH)[-1])
         dismiss(box, how)
         window = xtools.wait_for_window("^软件更新方式$")
-        assert_centred(window)
+        assert xtools.geometry(window) == Update.centred(*xtools.screen_size())
         assert "_NET_WM_STATE_SKIP_TASKBAR" in xtools.net_wm_state(window)
         if check == 1:
             xtools.save_screenshot(artifacts / "update-window.png", window)
-        xtools.key(window, "Escape")
-        xtools.wait_until(lambda: xtools.window_gone(window), 10, "the update window to close")
+        xtools.close_window(window, "escape", "the update window")
         assert not xtools.window_gone(program.window)
     # The main window took the second press, so it was enabled again; it still is.
-    origin = xtools.client_origin(program.window)
     assert desktop.opened() == []
-    xtools.click(origin[0] + HOME_BUTTON[0], origin[1] + HOME_BUTTON[1])
+    xtools.click_client(program.window, *Main.home_button.centre)
     xtools.wait_until(desktop.opened, 20, "the home address to be opened")
     assert desktop.opened() == [f"http://127.0.0.1:{site.server_address[1]}"]
 
@@ -104,10 +92,9 @@ def test_version_file_decides_the_outcome(program, site, desktop, accessibility_
     assert not xtools.window_gone(program.window)
     dismiss(box, "click")
     window = xtools.wait_for_window("^软件更新方式$")
-    assert_centred(window)
+    assert xtools.geometry(window) == Update.centred(*xtools.screen_size())
     if expected in (CURRENT, FAILED):
-        xtools.key(window, "Escape")
-        xtools.wait_until(lambda: xtools.window_gone(window), 10, "the update window to close")
+        xtools.close_window(window, "escape", "the update window")
         assert not xtools.window_gone(program.window)
         assert desktop.opened() == []
         xtools.key(program.window, "Escape")
@@ -131,15 +118,10 @@ def test_a_message_box_holds_the_whole_program(program, site, desktop, accessibi
     press_check_button(program)
     box, labels = wait_for_message(program, accessibility_bus)
     assert labels == [CURRENT]
-    origin = xtools.client_origin(program.window)
     # The black band would drag the window.
-    xtools.move_pointer(origin[0] + 300, origin[1] + 44)
-    xtools.press()
-    for step in range(1, 11):
-        xtools.move_pointer(origin[0] + 300 - 6 * step, origin[1] + 44 + 4 * step)
-    xtools.release()
+    xtools.drag_by(program.window, 300, Main.band.centre[1], -60, 40)
     # A button would hand the home address to the browser.
-    xtools.click(origin[0] + HOME_BUTTON[0], origin[1] + HOME_BUTTON[1])
+    xtools.click_client(program.window, *Main.home_button.centre)
     # Esc would close the window. The window manager hands the focus to the
     # box, so the key is sent with the focus set on the main window directly.
     xtools.run("xdotool", "windowfocus", "--sync", str(program.window))
@@ -150,7 +132,6 @@ def test_a_message_box_holds_the_whole_program(program, site, desktop, accessibi
     assert not xtools.window_gone(program.window)
     assert xtools.geometry(program.window) == before
     assert desktop.opened() == []
-    xtools.key(window, "Escape")
-    xtools.wait_until(lambda: xtools.window_gone(window), 10, "the update window to close")
+    xtools.close_window(window, "escape", "the update window")
     xtools.key(program.window, "Escape")
     assert program.wait_exit() == 0

@@ -5,33 +5,11 @@ import json
 import os
 import re
 import subprocess
-import time
 
 from PIL import Image
 
-
-class Timeout(AssertionError):
-    pass
-
-
-def wait_until(condition, timeout=20.0, what="condition", interval=0.05):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Timeout(f"timed out after {timeout}s waiting for {what}")
-        time.sleep(interval)
-
-
-def holds_for(condition, seconds, what="condition"):
-    """Asserts that a condition stays true over a stretch of time: the only
-    way to show that something (a dialog, say) does not appear."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        assert condition(), what
-        time.sleep(0.1)
+import layout
+from waiting import Timeout, holds_for, wait_until  # noqa: F401  (the tests reach them through here)
 
 
 def run(*args, check=True):
@@ -144,20 +122,44 @@ def pixel(image, x, y):
     return image.getpixel((x, y))
 
 
-# The frame every program window has: 3 px border, 23 px title bar.
-FRAME = 3
-TITLE = 23
+# The keys that close a window, by how a test names them.
+CLOSING_KEYS = {"escape": "Escape", "enter": "Return", "alt-f4": "alt+F4"}
+
+
+def close_window(window, how, what="the window"):
+    """Closes a window as a user does, with a key sent to it ("escape",
+    "enter", "alt-f4") or its close button ("close-button"), and waits until
+    it is gone."""
+    if how == "close-button":
+        click_close_button(window)
+    else:
+        key(window, CLOSING_KEYS[how])
+    wait_until(lambda: window_gone(window), 10, f"{what} to close")
 
 
 def client_origin(window):
-    x, y, _, _ = geometry(window)
-    return x + FRAME, y + FRAME + TITLE
+    return layout.client_origin(*geometry(window)[:2])
+
+
+def client_point(window, x, y):
+    """The screen point of a client point of the window."""
+    origin = client_origin(window)
+    return origin[0] + x, origin[1] + y
+
+
+def click_client(window, x, y, button=1):
+    click(*client_point(window, x, y), button=button)
+
+
+def client_pixel(window, x, y):
+    """The colour the screen shows now at a client point of the window."""
+    return screenshot().getpixel(client_point(window, x, y))
 
 
 def click_close_button(window):
     """Clicks the close button at the right end of the window's title bar."""
     x, y, w, _ = geometry(window)
-    click(x + w - 14, y + FRAME + 11)
+    click(*layout.close_button(x, y, w))
 
 
 def page_painted(window):
@@ -166,6 +168,17 @@ def page_painted(window):
     image = screenshot().crop((cx, cy + 60, cx + 800, cy + 500)).convert("L")
     low, high = image.getextrema()
     return high - low > 40
+
+
+def drag_by(window, x, y, dx, dy, steps=10):
+    """Presses at a client point of the window, moves the pointer by dx, dy
+    in steps and lets go."""
+    x, y = client_point(window, x, y)
+    move_pointer(x, y)
+    press()
+    for step in range(1, steps + 1):
+        move_pointer(x + dx * step // steps, y + dy * step // steps)
+    release()
 
 
 def drag_window(window, from_x, from_y, to_x, to_y, steps=10):
@@ -252,6 +265,7 @@ _ACCESSIBLE_DUMP = r"""
 import json, sys
 import pyatspi
 pid = int(sys.argv[1])
+only = sys.argv[2] if len(sys.argv) > 2 else None
 def walk(node, out, depth):
     out.append([depth, node.getRoleName(), node.name or ""])
     for i in range(node.childCount):
@@ -261,27 +275,31 @@ def walk(node, out, depth):
     return out
 for app in pyatspi.Registry.getDesktop(0):
     if app is not None and app.get_process_id() == pid:
-        print(json.dumps([walk(top, [], 0) for top in app]))
+        print(json.dumps([walk(top, [], 0) for top in app if only is None or top.name == only]))
         break
 else:
     print("[]")
 """
 
 
-def accessible_windows(pid, bus_address):
-    """The accessibility trees of one process's windows, read over AT-SPI on
-    the given session bus: [[(depth, role, name), ...] per window]. A fresh
-    interpreter reads each time, so every call sees the bus as it is now."""
+def accessible_windows(pid, bus_address, window_name=None):
+    """The accessibility trees of one process's windows (or of those with the
+    given name only), read over AT-SPI on the given session bus:
+    [[(depth, role, name), ...] per window]. A fresh interpreter reads each
+    time, so every call sees the bus as it is now. Naming the window keeps
+    the walk out of the others: a page view held by a page's dialog answers
+    nobody until the dialog is answered."""
     env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus_address)
-    out = subprocess.run(["/usr/bin/python3", "-c", _ACCESSIBLE_DUMP, str(pid)], env=env, check=True,
-                         capture_output=True, text=True, timeout=30).stdout
+    only = [window_name] if window_name is not None else []
+    out = subprocess.run(["/usr/bin/python3", "-c", _ACCESSIBLE_DUMP, str(pid), *only], env=env, check=True,
+                         capture_output=True, text=True, timeout=60).stdout
     return [[tuple(node) for node in tree] for tree in json.loads(out or "[]")]
 
 
 def accessible_labels(pid, bus_address, window_name):
     """The texts of the labels in the program's window of that name (its
     title bar's own label left out)."""
-    for tree in accessible_windows(pid, bus_address):
+    for tree in accessible_windows(pid, bus_address, window_name):
         if tree and tree[0][2] == window_name:
             return [name for _, role, name in tree[1:] if role == "label" and name and name != window_name]
     return None

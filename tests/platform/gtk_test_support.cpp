@@ -73,8 +73,7 @@ bool xdotoolAvailable() {
   return path != nullptr;
 }
 
-namespace {
-void runXdotool(const std::vector<std::string>& arguments) {
+bool xdotool(const std::vector<std::string>& arguments) {
   std::vector<gchar*> argv{const_cast<gchar*>("xdotool")};
   for (const auto& argument : arguments) argv.push_back(const_cast<gchar*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -84,13 +83,18 @@ void runXdotool(const std::vector<std::string>& arguments) {
                     &status, &error)) {
     g_printerr("xdotool: %s\n", error->message);
     g_error_free(error);
-  } else if (!g_spawn_check_wait_status(status, nullptr)) {
+    return false;
+  }
+  if (!g_spawn_check_wait_status(status, nullptr)) {
     g_printerr("xdotool failed:");
     for (const auto& argument : arguments) g_printerr(" %s", argument.c_str());
     g_printerr("\n");
+    return false;
   }
+  return true;
 }
 
+namespace {
 std::string xid(GtkWidget* widget) {
   GdkWindow* toplevel = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
   return std::to_string(gdk_x11_window_get_xid(toplevel));
@@ -109,13 +113,13 @@ void clickWidget(GtkWidget* widget) {
        window = gdk_window_get_parent(window)) {
     gdk_window_coords_to_parent(window, x, y, &x, &y);
   }
-  runXdotool({"mousemove", "--sync", "--window", xid(widget), std::to_string(int(x)), std::to_string(int(y)),
+  xdotool({"mousemove", "--sync", "--window", xid(widget), std::to_string(int(x)), std::to_string(int(y)),
               "click", "1"});
 }
 
 void pressKey(GtkWidget* window, const char* key) {
   // Real key events go to the focused window, so focus it first.
-  runXdotool({"windowfocus", "--sync", xid(window), "key", key});
+  xdotool({"windowfocus", "--sync", xid(window), "key", key});
 }
 
 }  // namespace vantelo::test

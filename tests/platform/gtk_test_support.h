@@ -23,8 +23,12 @@ bool isMapped(GtkWidget* window);
 std::vector<GtkWidget*> findWidgets(GtkWidget* root, const std::function<bool(GtkWidget*)>& test);
 bool hasStyleClass(GtkWidget* widget, const char* name);
 
-// A real pointer click (XTest through xdotool) on the widget's centre.
+// Runs xdotool with the arguments; true when it succeeded. A failure is
+// also written to stderr, for the tests that go on regardless.
 bool xdotoolAvailable();
+bool xdotool(const std::vector<std::string>& arguments);
+
+// A real pointer click (XTest through xdotool) on the widget's centre.
 void clickWidget(GtkWidget* widget);
 void pressKey(GtkWidget* window, const char* key);
 
