@@ -44,31 +44,32 @@ int keyState(guint state) {
 
 // Raw input over a control goes through dispatchEvent; false drops it.
 bool rawInputAllowed(OpenWindow& window, int index, GdkEvent* event) {
-  int number = 0;
+  std::optional<controls::InputEvent> raised;
   double x = 0, y = 0;
   guint state = 0;
   switch (event->type) {
     case GDK_BUTTON_PRESS:
     case GDK_BUTTON_RELEASE: {
       const bool press = event->type == GDK_BUTTON_PRESS;
-      if (event->button.button == 1) number = press ? controls::kLeftButtonDown : controls::kLeftButtonUp;
-      else if (event->button.button == 3) number = press ? controls::kRightButtonDown : controls::kRightButtonUp;
+      using enum controls::InputEvent;
+      if (event->button.button == 1) raised = press ? kLeftButtonDown : kLeftButtonUp;
+      else if (event->button.button == 3) raised = press ? kRightButtonDown : kRightButtonUp;
       x = event->button.x, y = event->button.y, state = event->button.state;
       break;
     }
     case GDK_2BUTTON_PRESS:
       if (event->button.button != 1) return true;
-      number = controls::kLeftDoubleClick;
+      raised = controls::InputEvent::kLeftDoubleClick;
       x = event->button.x, y = event->button.y, state = event->button.state;
       break;
     case GDK_MOTION_NOTIFY:
-      number = controls::kMouseMove;
+      raised = controls::InputEvent::kMouseMove;
       x = event->motion.x, y = event->motion.y, state = event->motion.state;
       break;
     default:
       return true;
   }
-  if (number == 0) return true;
+  if (!raised) return true;
   const ControlEntry& entry = window.description->controls[static_cast<std::size_t>(index)];
   // Coordinates relative to the control, whichever of its windows got the event.
   int controlX = static_cast<int>(x), controlY = static_cast<int>(y);
@@ -76,7 +77,7 @@ bool rawInputAllowed(OpenWindow& window, int index, GdkEvent* event) {
     gtk_widget_translate_coordinates(eventWidget, window.controls[static_cast<std::size_t>(index)]->widget().gobj(),
                                      controlX, controlY, &controlX, &controlY);
   }
-  return !dispatchEvent(*window.description, entry.name, number, {controlX, controlY, keyState(state)}).refused();
+  return !dispatchEvent(*window.description, entry.name, *raised, {controlX, controlY, keyState(state)}).refused();
 }
 
 // Tab and Shift+Tab walk the Tab stops in list order.

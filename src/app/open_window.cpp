@@ -51,7 +51,7 @@ void destroyWindow(OpenWindow& window) {
 void closeOpenWindow(OpenWindow& window) {
   const std::uint64_t serial = window.serial;
   const WindowDescription& description = *window.description;
-  if (dispatchEvent(description, "", kCloseRequested, {}).refused()) return;
+  if (dispatchEvent(description, "", WindowEvent::kCloseRequested, {}).refused()) return;
   OpenWindow* still = WindowRegistry::instance().findSerial(serial);
   if (still == nullptr) return;
   if (still->modal) reenableDisabledWindows(*still);
@@ -144,7 +144,7 @@ bool openWindow(const WindowDescription& description, bool modal) {
     const ControlEntry& entry = description.controls[i];
     const std::string name = entry.name;
     const WindowDescription* owner = &description;
-    auto control = makeControl(entry, [owner, name](int event, const controls::EventArgs& args) {
+    auto control = makeControl(entry, [owner, name](EventKey event, const controls::EventArgs& args) {
       return dispatchEvent(*owner, name, event, args);
     });
     if (!control) return false;  // the frame and what was built go with `window`
@@ -170,7 +170,7 @@ bool openWindow(const WindowDescription& description, bool modal) {
         }
       });
     }
-    widget.set_sensitive(!entry.disable);
+    widget.set_sensitive(entry.enabled);
     widget.set_can_focus(entry.tabStop && control->canTakeFocus());
     window->controls[i] = std::move(control);
   }
@@ -189,14 +189,14 @@ bool openWindow(const WindowDescription& description, bool modal) {
   dispatchWaitingMessages();
 
   // 8. created, moved, resized, each only while the window still exists.
-  dispatchEvent(description, "", kCreated, {});
-  if (exists(serial)) dispatchEvent(description, "", kMoved, {});
-  if (exists(serial)) dispatchEvent(description, "", kResized, {});
+  dispatchEvent(description, "", WindowEvent::kCreated, {});
+  if (exists(serial)) dispatchEvent(description, "", WindowEvent::kMoved, {});
+  if (exists(serial)) dispatchEvent(description, "", WindowEvent::kResized, {});
 
   // 9. Shown; showing activates it.
   if (OpenWindow* open = registry.findSerial(serial)) {
-    if (description.startPosition == 2) open->frame->iconify();
-    if (description.startPosition == 3 && description.maxButton) open->frame->maximize();
+    if (description.startPosition == StartPosition::kMinimised) open->frame->iconify();
+    if (description.startPosition == StartPosition::kMaximised && description.maximisable) open->frame->maximize();
     open->frame->show();
     open->frame->activate();
     restack(*open);
@@ -251,30 +251,25 @@ bool isWindowEnabled(const WindowDescription& description) {
   return open != nullptr && open->enabled;
 }
 
-controls::DispatchResult dispatchEvent(const WindowDescription& description, const std::string& control, int event,
-                                       const controls::EventArgs& args) {
-  const std::vector<EventBinding>* bindings = &description.bindings;
-  if (!control.empty()) {
-    bindings = nullptr;
-    for (const ControlEntry& entry : description.controls) {
-      if (entry.name == control) bindings = &entry.bindings;
+controls::DispatchResult dispatchEvent(const WindowDescription& description, const std::string& control,
+                                       EventKey event, const controls::EventArgs& args) {
+  const Handler* handler = control.empty() ? findHandler(description.on, event) : nullptr;
+  for (const ControlEntry& entry : description.controls) {
+    if (!control.empty() && entry.name == control) {
+      handler = std::visit([&](const auto& kind) { return findHandler(kind.on, event); }, entry.kind);
     }
-    if (bindings == nullptr) return {};
   }
-  for (const EventBinding& binding : *bindings) {
-    if (binding.event != event || !binding.handler) continue;
-    ++runState().handlerDepth;
-    std::optional<bool> value;
-    try {
-      value = binding.handler(args);
-    } catch (...) {
-      --runState().handlerDepth;
-      throw;
-    }
+  if (handler == nullptr) return {};
+  ++runState().handlerDepth;
+  std::optional<bool> value;
+  try {
+    value = (*handler)(args);
+  } catch (...) {
     --runState().handlerDepth;
-    return {true, value.has_value(), value.value_or(false)};
+    throw;
   }
-  return {};
+  --runState().handlerDepth;
+  return {true, value.has_value(), value.value_or(false)};
 }
 
 }  // namespace vantelo::app

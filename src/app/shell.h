@@ -22,7 +22,7 @@ bool isWindowEnabled(const WindowDescription& window);
 
 // Finds the handler bound to the window's own event (empty control name) or
 // to one of its controls, calls it, and reports what came back.
-controls::DispatchResult dispatchEvent(const WindowDescription& window, const std::string& control, int event,
+controls::DispatchResult dispatchEvent(const WindowDescription& window, const std::string& control, EventKey event,
                                        const controls::EventArgs& args);
 
 // Runs until the quit message; blocks while there is nothing to do.

@@ -17,6 +17,8 @@ struct GroupBoxSettings {
 // top-left corner, and the child is cut off at the box's edges.
 class GroupBox : public Control {
  public:
+  using Settings = GroupBoxSettings;
+  enum class Event {};  // raises none of its own
   explicit GroupBox(const GroupBoxSettings& settings);
   Gtk::Widget& widget() override { return layout_; }
 

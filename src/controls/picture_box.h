@@ -6,17 +6,24 @@
 
 namespace vantelo::controls {
 
+enum class PictureDisplay {
+  kNaturalSize,  // at the top-left corner
+  kStretched,
+  kCentred,      // shrunk to fit, never grown
+};
+
 struct PictureBoxSettings {
   const unsigned char* image = nullptr;  // a stored JPEG
   std::size_t imageSize = 0;
-  // 0: natural size at the top-left corner; 1: stretched; 2: centred, shrunk to fit.
-  int displayMode = 0;
+  PictureDisplay display = PictureDisplay::kNaturalSize;
 };
 
 // Shows one stored picture. It has a window of its own so that it stacks
 // above the page view, and it never greys out or takes the focus.
 class PictureBox : public Control {
  public:
+  using Settings = PictureBoxSettings;
+  enum class Event {};  // raises none of its own
   explicit PictureBox(const PictureBoxSettings& settings);
   Gtk::Widget& widget() override { return area_; }
 
@@ -25,7 +32,7 @@ class PictureBox : public Control {
 
   Gtk::DrawingArea area_;
   Cairo::RefPtr<Cairo::ImageSurface> image_;
-  int displayMode_;
+  PictureDisplay display_;
 };
 
 }  // namespace vantelo::controls

@@ -44,6 +44,4 @@ std::optional<bool> onHelpClicked(const controls::EventArgs&) {
   return std::nullopt;
 }
 
-std::optional<bool> doNothing(const controls::EventArgs&) { return std::nullopt; }
-
 }  // namespace vantelo::windows

@@ -13,8 +13,9 @@
 #include "app/shell.h"
 #include "app/start_up.h"
 
-using vantelo::app::EventBinding;
 using vantelo::app::WindowDescription;
+using vantelo::app::WindowEvent;
+using vantelo::controls::InputEvent;
 namespace app = vantelo::app;
 namespace controls = vantelo::controls;
 
@@ -38,7 +39,8 @@ WindowDescription window(const std::string& caption) {
   description.caption = caption;
   description.width = 300;
   description.height = 200;
-  description.controls = {{"按钮1", 10, 10, 100, 24, true, false, true, controls::ButtonSettings{"OK"}, {}, {}}};
+  description.controls = {{.name = "按钮1", .left = 10, .top = 10, .width = 100, .height = 24, .tabStop = true,
+                            .kind = app::Kind<controls::Button>{.settings = {.text = "OK"}}}};
   return description;
 }
 
@@ -51,9 +53,9 @@ void later(std::function<void()> step) { app::postMessage(std::move(step)); }
 
 int eventOrder() {
   static WindowDescription main = window("main");
-  main.bindings = {{app::kCreated, record("created")},
-                   {app::kMoved, record("moved")},
-                   {app::kResized, record("resized", [] { later([] { app::requestDestroy(main); }); })}};
+  main.on = {{WindowEvent::kCreated, record("created")},
+                   {WindowEvent::kMoved, record("moved")},
+                   {WindowEvent::kResized, record("resized", [] { later([] { app::requestDestroy(main); }); })}};
   return app::startUp(main);
 }
 
@@ -62,14 +64,14 @@ int eventOrder() {
 int destroyedInsideCreated() {
   static WindowDescription main = window("main");
   static WindowDescription doomed = window("doomed");
-  doomed.bindings = {{app::kCreated, record("doomed created",
+  doomed.on = {{WindowEvent::kCreated, record("doomed created",
                                             [] {
                                               app::requestDestroy(doomed);
                                               while (app::isWindowOpen(doomed)) g_main_context_iteration(nullptr, TRUE);
                                               trace("doomed gone inside created");
                                             })},
-                     {app::kMoved, record("doomed moved")}};
-  main.bindings = {{app::kCreated, record("main created", [] {
+                     {WindowEvent::kMoved, record("doomed moved")}};
+  main.on = {{WindowEvent::kCreated, record("main created", [] {
                       later([] {
                         trace(std::string("open returned ") + (app::openWindow(doomed, true) ? "true" : "false"));
                         app::requestDestroy(main);
@@ -83,10 +85,10 @@ int destroyedInsideCreated() {
 int destroyRequestedInCreated() {
   static WindowDescription main = window("main");
   static WindowDescription brief = window("brief");
-  brief.bindings = {{app::kCreated, record("brief created", [] { app::requestDestroy(brief); })},
-                    {app::kMoved, record("brief moved")},
-                    {app::kResized, record("brief resized")}};
-  main.bindings = {{app::kCreated, record("main created", [] {
+  brief.on = {{WindowEvent::kCreated, record("brief created", [] { app::requestDestroy(brief); })},
+                    {WindowEvent::kMoved, record("brief moved")},
+                    {WindowEvent::kResized, record("brief resized")}};
+  main.on = {{WindowEvent::kCreated, record("main created", [] {
                       later([] {
                         app::openWindow(brief, true);
                         trace("modal wait over, brief " + enabled(brief) + ", main " + enabled(main));
@@ -102,21 +104,21 @@ int nestedModal() {
   static WindowDescription main = window("main");
   static WindowDescription outer = window("outer");
   static WindowDescription inner = window("inner");
-  inner.bindings = {{app::kCreated, record("inner created", [] {
+  inner.on = {{WindowEvent::kCreated, record("inner created", [] {
                        app::requestDestroy(outer);
                        later([] {
                          trace("inner wait ran the destroy: outer " + enabled(outer) + ", main " + enabled(main));
                          app::closeWindow(inner);
                        });
                      })}};
-  outer.bindings = {{app::kCreated, record("outer created", [] {
+  outer.on = {{WindowEvent::kCreated, record("outer created", [] {
                        later([] {
                          trace("main " + enabled(main) + " under outer");
                          app::openWindow(inner, true);
                          trace("inner returned: outer " + enabled(outer) + ", main " + enabled(main));
                        });
                      })}};
-  main.bindings = {{app::kCreated, record("main created", [] {
+  main.on = {{WindowEvent::kCreated, record("main created", [] {
                       later([] {
                         app::openWindow(outer, true);
                         trace("outer returned: main " + enabled(main));
@@ -131,8 +133,8 @@ int nestedModal() {
 int quitInsideModal() {
   static WindowDescription main = window("main");
   static WindowDescription dialog = window("dialog");
-  dialog.bindings = {{app::kCreated, record("dialog created", [] { app::postQuit(0); })}};
-  main.bindings = {{app::kCreated, record("main created", [] {
+  dialog.on = {{WindowEvent::kCreated, record("dialog created", [] { app::postQuit(0); })}};
+  main.on = {{WindowEvent::kCreated, record("main created", [] {
                       later([] {
                         app::openWindow(dialog, true);
                         trace("modal wait returned, dialog " + enabled(dialog));
@@ -145,7 +147,7 @@ int quitInsideModal() {
 int reopen() {
   static WindowDescription main = window("main");
   static int created = 0;
-  main.bindings = {{app::kCreated, [](const controls::EventArgs&) -> std::optional<bool> {
+  main.on = {{WindowEvent::kCreated, [](const controls::EventArgs&) -> std::optional<bool> {
                       ++created;
                       later([] {
                         trace(std::string("second open ") + (app::openWindow(main, false) ? "true" : "false") +
@@ -160,25 +162,28 @@ int reopen() {
 // What a handler hands back, as dispatchEvent reports it.
 int dispatchResults() {
   static WindowDescription main = window("main");
-  main.controls[0].bindings = {
-      {0, [](const controls::EventArgs&) -> std::optional<bool> { return std::nullopt; }},
-      {1, [](const controls::EventArgs&) -> std::optional<bool> { return false; }},
-      {2, [](const controls::EventArgs&) -> std::optional<bool> { return true; }},
-      {3, [](const controls::EventArgs& args) -> std::optional<bool> { return std::get<int>(args.at(0)) > 5; }},
+  std::get<app::Kind<controls::Button>>(main.controls[0].kind).on = {
+      {controls::Button::Event::kClicked, [](const controls::EventArgs&) -> std::optional<bool> { return std::nullopt; }},
+      {InputEvent::kLeftButtonDown, [](const controls::EventArgs&) -> std::optional<bool> { return false; }},
+      {InputEvent::kLeftButtonUp, [](const controls::EventArgs&) -> std::optional<bool> { return true; }},
+      {InputEvent::kMouseMove,
+       [](const controls::EventArgs& args) -> std::optional<bool> { return std::get<int>(args.at(0)) > 5; }},
   };
-  main.bindings = {{app::kCreated, record("main created", [] {
+  main.on = {{WindowEvent::kCreated, record("main created", [] {
                       later([] {
                         auto show = [](const char* what, controls::DispatchResult r) {
                           trace(std::string(what) + ": delivered " + (r.delivered ? "1" : "0") + " hasResult " +
                                 (r.hasResult ? "1" : "0") + " result " + (r.result ? "1" : "0") + " refused " +
                                 (r.refused() ? "1" : "0"));
                         };
-                        show("unbound", app::dispatchEvent(main, "按钮1", 9, {}));
-                        show("unknown control", app::dispatchEvent(main, "按钮9", 0, {}));
-                        show("no value", app::dispatchEvent(main, "按钮1", 0, {}));
-                        show("false", app::dispatchEvent(main, "按钮1", 1, {}));
-                        show("true", app::dispatchEvent(main, "按钮1", 2, {}));
-                        show("argument 7", app::dispatchEvent(main, "按钮1", 3, {7}));
+                        // An event of another kind, though first of its enum as clicked is.
+                        show("unbound",
+                             app::dispatchEvent(main, "按钮1", controls::PageView::Event::kAboutToNavigate, {}));
+                        show("unknown control", app::dispatchEvent(main, "按钮9", controls::Button::Event::kClicked, {}));
+                        show("no value", app::dispatchEvent(main, "按钮1", controls::Button::Event::kClicked, {}));
+                        show("false", app::dispatchEvent(main, "按钮1", InputEvent::kLeftButtonDown, {}));
+                        show("true", app::dispatchEvent(main, "按钮1", InputEvent::kLeftButtonUp, {}));
+                        show("argument 7", app::dispatchEvent(main, "按钮1", InputEvent::kMouseMove, {7}));
                         app::requestDestroy(main);
                       });
                     })}};
@@ -203,7 +208,7 @@ int fatal() {
     return G_SOURCE_CONTINUE;
   }, nullptr);
   static WindowDescription main = window("main");
-  main.bindings = {{app::kCreated, record("main created", [] { app::fatalError("载入启动窗口失败", 0); })}};
+  main.on = {{WindowEvent::kCreated, record("main created", [] { app::fatalError("载入启动窗口失败", 0); })}};
   return app::startUp(main);
 }
 
