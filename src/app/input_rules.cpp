@@ -6,6 +6,7 @@
 
 #include "app/open_window_state.h"
 #include "app/shell.h"
+#include "app/window_actions.h"
 #include "controls/page_view.h"
 #include "controls/picture_box.h"
 #include "platform/message_box.h"
@@ -105,7 +106,7 @@ void moveFocus(OpenWindow& window, bool backwards) {
 // loop rather than inside the window manager's focus change.
 void keepModalInFront(const OpenWindow& disabled) {
   std::uint64_t modal = 0;
-  for (OpenWindow* open : WindowRegistry::instance().all()) {
+  for (OpenWindow* open : shell().windows().all()) {
     if (!open->modal || open->serial < modal) continue;
     for (const auto& [serial, wasEnabled] : open->disabledWindows) {
       if (serial == disabled.serial) modal = open->serial;
@@ -113,7 +114,7 @@ void keepModalInFront(const OpenWindow& disabled) {
   }
   if (modal == 0) return;
   Glib::signal_idle().connect_once([modal] {
-    if (OpenWindow* open = WindowRegistry::instance().findSerial(modal)) {
+    if (OpenWindow* open = shell().windows().findSerial(modal)) {
       if (open->frame && open->frame->get_visible()) open->frame->activate();
     }
   });
@@ -202,7 +203,7 @@ void handleEvent(GdkEvent* event, gpointer) {
   GtkWidget* eventWidget = gtk_get_event_widget(event);
   if (eventWidget != nullptr) {
     GtkWidget* toplevel = gtk_widget_get_toplevel(eventWidget);
-    if (OpenWindow* window = WindowRegistry::instance().findToplevel(toplevel)) {
+    if (OpenWindow* window = shell().windows().findToplevel(toplevel)) {
       // The rules may close the window; its widgets are retired, not freed.
       if (preTranslate(*window, event)) return;
     }

@@ -1,12 +1,10 @@
 #include <gdkmm/pixbufloader.h>
 
-#include "app/hidden_owner_window.h"
 #include "app/make_control.h"
 #include "app/message_loop.h"
-#include "app/open_window_state.h"
 #include "app/program_icon.h"
-#include "app/run_state.h"
 #include "app/shell.h"
+#include "app/window_actions.h"
 
 namespace vantelo::app {
 
@@ -31,7 +29,7 @@ std::vector<Glib::RefPtr<Gdk::Pixbuf>> loadIcons(const std::vector<IconImage>& i
 // enabled again takes the focus back too, as the owner of a closed dialog does.
 void reenableDisabledWindows(OpenWindow& window) {
   for (const auto& [serial, wasEnabled] : window.disabledWindows) {
-    OpenWindow* other = WindowRegistry::instance().findSerial(serial);
+    OpenWindow* other = shell().windows().findSerial(serial);
     if (other == nullptr) continue;
     other->enabled = wasEnabled;
     if (wasEnabled && other->frame && other->frame->get_visible()) other->frame->activate();
@@ -42,17 +40,15 @@ void reenableDisabledWindows(OpenWindow& window) {
 // What follows a window's destruction: the awaited window's wait ends, and
 // once no window is left the run ends.
 void destroyWindow(OpenWindow& window) {
-  const std::uint64_t serial = window.serial;
-  WindowRegistry::instance().retire(window);
-  if (runState().awaitedWindow == serial) runState().awaitedWindow = 0;
-  if (runState().loopStarted && WindowRegistry::instance().empty()) postQuit(0);
+  shell().windows().retire(window);
+  if (shell().loop().loopStarted && shell().windows().empty()) postQuit(0);
 }
 
 void closeOpenWindow(OpenWindow& window) {
   const std::uint64_t serial = window.serial;
   const WindowDescription& description = *window.description;
   if (dispatchEvent(description, "", WindowEvent::kCloseRequested, {}).refused()) return;
-  OpenWindow* still = WindowRegistry::instance().findSerial(serial);
+  OpenWindow* still = shell().windows().findSerial(serial);
   if (still == nullptr) return;
   if (still->modal) reenableDisabledWindows(*still);
   destroyWindow(*still);
@@ -105,12 +101,12 @@ void restack(OpenWindow& window) {
   }
 }
 
-bool exists(std::uint64_t serial) { return WindowRegistry::instance().findSerial(serial) != nullptr; }
+bool exists(std::uint64_t serial) { return shell().windows().findSerial(serial) != nullptr; }
 
 }  // namespace
 
 bool openWindow(const WindowDescription& description, bool modal) {
-  auto& registry = WindowRegistry::instance();
+  auto& registry = shell().windows();
   // 1. An open window is only brought forward, unless a destroy is pending.
   if (OpenWindow* open = registry.find(description)) {
     if (!open->destroyPending) {
@@ -129,11 +125,11 @@ bool openWindow(const WindowDescription& description, bool modal) {
   window->serial = registry.nextSerial();
   window->description = &description;
   window->owned = modal || !description.showInTaskbar;
-  window->frame = std::make_unique<WindowFrame>(description, window->owned ? &hiddenOwnerWindow() : nullptr);
+  window->frame = std::make_unique<WindowFrame>(description, window->owned ? &shell().ownerWindow() : nullptr);
   window->frame->setIcons(loadIcons(description.icon.empty() ? programIcon() : description.icon));
   const std::uint64_t serial = window->serial;
   window->frame->signalCloseAsked.connect([serial] {
-    if (OpenWindow* open = WindowRegistry::instance().findSerial(serial)) {
+    if (OpenWindow* open = shell().windows().findSerial(serial)) {
       if (open->enabled) closeOpenWindow(*open);
     }
   });
@@ -165,7 +161,7 @@ bool openWindow(const WindowDescription& description, bool modal) {
     if (auto* page = dynamic_cast<controls::PageView*>(control.get())) {
       const std::uint64_t owner = serial;
       page->setFullScreenHandler([owner, page](bool on) {
-        if (OpenWindow* open = WindowRegistry::instance().findSerial(owner)) {
+        if (OpenWindow* open = shell().windows().findSerial(owner)) {
           open->frame->showFullScreen(page->widget(), on);
         }
       });
@@ -215,22 +211,17 @@ bool openWindow(const WindowDescription& description, bool modal) {
   }
 
   // 11.
-  if (modal) {
-    const std::uint64_t saved = runState().awaitedWindow;
-    runState().awaitedWindow = serial;
-    modalWait();
-    runState().awaitedWindow = saved;
-  }
+  if (modal) modalWait(serial);
   return true;
 }
 
 void requestDestroy(const WindowDescription& description) {
-  OpenWindow* open = WindowRegistry::instance().find(description);
+  OpenWindow* open = shell().windows().find(description);
   if (open == nullptr) return;
   open->destroyPending = true;
   const std::uint64_t serial = open->serial;
   postMessage([serial] {
-    OpenWindow* target = WindowRegistry::instance().findSerial(serial);
+    OpenWindow* target = shell().windows().findSerial(serial);
     if (target == nullptr || !target->destroyPending) return;
     target->destroyPending = false;
     reenableDisabledWindows(*target);
@@ -239,15 +230,15 @@ void requestDestroy(const WindowDescription& description) {
 }
 
 void closeWindow(const WindowDescription& description) {
-  if (OpenWindow* open = WindowRegistry::instance().find(description)) closeOpenWindow(*open);
+  if (OpenWindow* open = shell().windows().find(description)) closeOpenWindow(*open);
 }
 
 bool isWindowOpen(const WindowDescription& description) {
-  return WindowRegistry::instance().find(description) != nullptr;
+  return shell().windows().find(description) != nullptr;
 }
 
 bool isWindowEnabled(const WindowDescription& description) {
-  OpenWindow* open = WindowRegistry::instance().find(description);
+  OpenWindow* open = shell().windows().find(description);
   return open != nullptr && open->enabled;
 }
 
@@ -260,15 +251,15 @@ controls::DispatchResult dispatchEvent(const WindowDescription& description, con
     }
   }
   if (handler == nullptr) return {};
-  ++runState().handlerDepth;
+  ++shell().loop().handlerDepth;
   std::optional<bool> value;
   try {
     value = (*handler)(args);
   } catch (...) {
-    --runState().handlerDepth;
+    --shell().loop().handlerDepth;
     throw;
   }
-  --runState().handlerDepth;
+  --shell().loop().handlerDepth;
   return {true, value.has_value(), value.value_or(false)};
 }
 

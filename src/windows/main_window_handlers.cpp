@@ -1,6 +1,6 @@
 #include "windows/main_window_handlers.h"
 
-#include "app/shell.h"
+#include "app/window_actions.h"
 #include "platform/open_web_address.h"
 #include "platform/site.h"
 #include "skin/apply_skin.h"

@@ -1,7 +1,7 @@
 #include "windows/update_window_handlers.h"
 
 #include "app/program_values.h"
-#include "app/shell.h"
+#include "app/window_actions.h"
 #include "platform/busy_cursor.h"
 #include "platform/message_box.h"
 #include "platform/open_web_address.h"
