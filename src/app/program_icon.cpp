@@ -1,5 +1,7 @@
 #include "app/program_icon.h"
 
+#include <gdkmm/pixbufloader.h>
+
 extern const unsigned char program_icon_48_data[];
 extern const std::size_t program_icon_48_size;
 extern const unsigned char program_icon_32_data[];
@@ -16,6 +18,20 @@ const std::vector<IconImage>& programIcon() {
       {program_icon_16_data, program_icon_16_size},
   };
   return icon;
+}
+
+std::vector<Glib::RefPtr<Gdk::Pixbuf>> iconsFor(const WindowDescription& description) {
+  std::vector<Glib::RefPtr<Gdk::Pixbuf>> icons;
+  for (const IconImage& image : description.icon.empty() ? programIcon() : description.icon) {
+    try {
+      auto loader = Gdk::PixbufLoader::create("png");
+      loader->write(image.data, image.size);
+      loader->close();
+      icons.push_back(loader->get_pixbuf());
+    } catch (const Glib::Error&) {
+    }
+  }
+  return icons;
 }
 
 }  // namespace vantelo::app

@@ -23,6 +23,10 @@ class GroupBox : public Control {
   Gtk::Widget& widget() override { return layout_; }
 
   void place(Gtk::Widget& child, int left, int top, int width, int height);
+  bool placeChild(Gtk::Widget& child, int left, int top, int width, int height) override {
+    place(child, left, top, width, height);
+    return true;
+  }
   Gtk::Frame& frame() { return frame_; }
 
  private:

@@ -45,18 +45,19 @@ class PageView : public Control {
     kAboutToOpenWindow,
   };
 
-  // Called when the page asks for full screen (true) or leaves it (false).
-  using FullScreenHandler = std::function<void(bool)>;
-
   PageView(const PageViewSettings& settings, EventSink<Event> sink);
   ~PageView() override;
 
   Gtk::Widget& widget() override { return *widget_; }
   bool canTakeFocus() const override { return true; }
+  bool needsNativeWindows() const override { return true; }
+  bool paintsLate() const override { return true; }
+  bool wantsLeaveReportedOutside() const override { return true; }
 
-  void setFullScreenHandler(FullScreenHandler handler) { fullScreen_ = std::move(handler); }
-  bool isFullScreen() const { return isFullScreen_; }
-  void leaveFullScreen();
+  // Called when the page asks for full screen (true) or leaves it (false).
+  void setFullScreenHandler(FullScreenHandler handler) override { fullScreen_ = std::move(handler); }
+  bool isFullScreen() const override { return isFullScreen_; }
+  void leaveFullScreen() override;
 
   WebKitWebView* webView() const { return view_; }
 

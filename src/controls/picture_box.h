@@ -26,6 +26,7 @@ class PictureBox : public Control {
   enum class Event {};  // raises none of its own
   explicit PictureBox(const PictureBoxSettings& settings);
   Gtk::Widget& widget() override { return area_; }
+  bool isDragHandle() const override { return true; }
 
  private:
   bool draw(const Cairo::RefPtr<Cairo::Context>& cr);
