@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/frame_metrics.h"
-#include "platform/site.h"
 #include "windows/framed_page_region.h"
 #include "windows/main_window_handlers.h"
+#include "windows/site.h"
 #include "windows/stored_images.h"
 
 namespace vantelo::windows {

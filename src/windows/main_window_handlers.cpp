@@ -2,10 +2,10 @@
 
 #include "app/window_actions.h"
 #include "platform/open_web_address.h"
-#include "platform/site.h"
 #include "skin/apply_skin.h"
 #include "windows/help_window.h"
 #include "windows/schedule_window.h"
+#include "windows/site.h"
 #include "windows/update_window.h"
 
 namespace vantelo::windows {

@@ -1,8 +1,8 @@
 #include "windows/schedule_window.h"
 
 #include "app/frame_metrics.h"
-#include "platform/site.h"
 #include "windows/framed_page_region.h"
+#include "windows/site.h"
 #include "windows/stored_images.h"
 
 namespace vantelo::windows {

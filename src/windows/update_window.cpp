@@ -1,7 +1,7 @@
 #include "windows/update_window.h"
 
-#include "controls/hint_style_sheet.h"
 #include "windows/author_contact.h"
+#include "windows/hint_style_sheet.h"
 #include "windows/update_window_handlers.h"
 
 namespace vantelo::windows {
@@ -19,7 +19,7 @@ const app::WindowDescription& updateWindow() {
               {.name = "简单超文本框1", .role = "update hint", .parent = "分组框1", .left = 11, .top = 26,
                .width = 264, .height = 112, .tabStop = true,
                .kind = app::Kind<controls::RichTextView>{
-                   .settings = {.html = kUpdateHint, .styleSheet = std::string(controls::kRichTextStyleSheet)}}},
+                   .settings = {.html = kUpdateHint, .styleSheet = std::string(kRichTextStyleSheet)}}},
               {.name = "分组框1", .role = "hint frame", .left = 8, .top = 8, .width = 280, .height = 136,
                .kind = app::Kind<controls::GroupBox>{.settings = {.caption = "软件更新"}}},
           },

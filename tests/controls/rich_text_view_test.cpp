@@ -5,11 +5,13 @@
 
 #include <string>
 
-#include "controls/hint_style_sheet.h"
+#include "windows/hint_style_sheet.h"
 #include "controls_test_support.h"
 
 namespace vantelo::controls {
 namespace {
+
+using windows::kRichTextStyleSheet;
 
 constexpr std::uint32_t kButtonFace = 0xD4D0C8;
 const char kHint[] = "如果当前不是最新版本，\r\n请登录官方下载最新版本，\r\n或者加QQ:800012345获取最新版本！";

@@ -9,8 +9,8 @@
 
 #include "app/fatal_error.h"
 #include "app/message_loop.h"
-#include "app/program_values.h"
 #include "app/window_actions.h"
+#include "update/program_versions.h"
 #include "app/start_up.h"
 
 using vantelo::app::WindowDescription;
@@ -56,7 +56,7 @@ int eventOrder() {
   main.on = {{WindowEvent::kCreated, record("created")},
                    {WindowEvent::kMoved, record("moved")},
                    {WindowEvent::kResized, record("resized", [] { later([] { app::requestDestroy(main); }); })}};
-  return app::startUp(main, {app::exitCleanup});
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 // created asks for its own window's destruction and then runs a nested loop
@@ -77,7 +77,7 @@ int destroyedInsideCreated() {
                         app::requestDestroy(main);
                       });
                     })}};
-  return app::startUp(main, {app::exitCleanup});
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 // A window whose created handler only asks for its own destruction is still
@@ -95,7 +95,7 @@ int destroyRequestedInCreated() {
                         app::requestDestroy(main);
                       });
                     })}};
-  return app::startUp(main, {app::exitCleanup});
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 // Two modal windows nest; the inner one's created handler asks for the
@@ -125,7 +125,7 @@ int nestedModal() {
                         app::requestDestroy(main);
                       });
                     })}};
-  return app::startUp(main, {app::exitCleanup});
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 // The quit message arriving inside a modal wait ends that wait first, then
@@ -140,7 +140,7 @@ int quitInsideModal() {
                         trace("modal wait returned, dialog " + enabled(dialog));
                       });
                     })}};
-  return app::startUp(main, {app::exitCleanup});
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 // Opening an open window only brings it forward.
@@ -156,7 +156,7 @@ int reopen() {
                       });
                       return std::nullopt;
                     }}};
-  return app::startUp(main, {app::exitCleanup});
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 // What a handler hands back, as dispatchEvent reports it.
@@ -187,7 +187,7 @@ int dispatchResults() {
                         app::requestDestroy(main);
                       });
                     })}};
-  return app::startUp(main, {app::exitCleanup});
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 // The fatal error: the box is answered by a timer, the process ends with 255
@@ -209,7 +209,7 @@ int fatal() {
   }, nullptr);
   static WindowDescription main = window("main");
   main.on = {{WindowEvent::kCreated, record("main created", [] { app::fatalError("载入启动窗口失败", 0); })}};
-  return app::startUp(main, {app::exitCleanup});
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 }  // namespace
@@ -217,8 +217,8 @@ int fatal() {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const std::string scenario = argv[1];
-  app::programValues().currentVersion = "1.0";
-  app::programValues().fetchedVersion = "0.9";
+  vantelo::update::programVersions().currentVersion = "1.0";
+  vantelo::update::programVersions().fetchedVersion = "0.9";
   int status = 2;
   if (scenario == "event-order") status = eventOrder();
   if (scenario == "destroyed-inside-created") status = destroyedInsideCreated();
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
   if (scenario == "reopen") status = reopen();
   if (scenario == "dispatch") status = dispatchResults();
   if (scenario == "fatal") status = fatal();
-  const bool released = !app::programValues().currentVersion && !app::programValues().fetchedVersion;
+  const bool released = !vantelo::update::programVersions().currentVersion && !vantelo::update::programVersions().fetchedVersion;
   trace(std::string("exit ") + std::to_string(status) + (released ? ", values released" : ", values kept"));
   return status;
 }
