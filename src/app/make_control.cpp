@@ -12,7 +12,7 @@ struct Overloaded : Builders... {
 };
 
 template <class C>
-concept RaisesEvents = std::constructible_from<C, const typename C::Settings&, controls::EventSink<typename C::Event>>;
+concept RaisesEvents = std::constructible_from<C, const typename C::Settings&, controls::EventSink<OwnEvents<C>>>;
 
 template <class C>
 concept RaisesNone = !RaisesEvents<C> && std::constructible_from<C, const typename C::Settings&>;
@@ -28,7 +28,7 @@ std::unique_ptr<controls::Control> makeControl(const ControlEntry& entry, EventR
                         [&route]<class C>(const Kind<C>& kind) -> Made
                           requires RaisesEvents<C>
                         {
-                          controls::EventSink<typename C::Event> sink = [route](auto event, const auto& args) {
+                          controls::EventSink<OwnEvents<C>> sink = [route](auto event, const auto& args) {
                             return route(event, args);
                           };
                           return std::make_unique<C>(kind.settings, std::move(sink));

@@ -2,12 +2,11 @@
 
 #include <gdkmm/pixbufloader.h>
 
-extern const unsigned char program_icon_48_data[];
-extern const std::size_t program_icon_48_size;
-extern const unsigned char program_icon_32_data[];
-extern const std::size_t program_icon_32_size;
-extern const unsigned char program_icon_16_data[];
-extern const std::size_t program_icon_16_size;
+#include "app/stored_file.h"
+
+VANTELO_STORED_FILE(program_icon_48);
+VANTELO_STORED_FILE(program_icon_32);
+VANTELO_STORED_FILE(program_icon_16);
 
 namespace vantelo::app {
 

@@ -24,8 +24,6 @@ class Shell {
  public:
   Shell();
   ~Shell();
-  Shell(const Shell&) = delete;
-  Shell& operator=(const Shell&) = delete;
 
   WindowRegistry& windows() { return windows_; }
   LoopState& loop() { return loop_; }

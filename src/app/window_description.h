@@ -16,12 +16,27 @@
 
 namespace vantelo::app {
 
+// The events a kind raises of its own: its Event enum; a kind without one
+// raises none.
+enum class NoOwnEvents {};
+template <class C>
+struct OwnEventsOf {
+  using type = NoOwnEvents;
+};
+template <class C>
+  requires requires { typename C::Event; }
+struct OwnEventsOf<C> {
+  using type = typename C::Event;
+};
+template <class C>
+using OwnEvents = typename OwnEventsOf<C>::type;
+
 // What a control of kind C is given: its settings, and handlers for its
 // kind's own events and for the raw input events the shell raises over it.
 template <class C>
 struct Kind {
   typename C::Settings settings{};
-  Bindings<typename C::Event, controls::InputEvent> on{};
+  Bindings<OwnEvents<C>, controls::InputEvent> on{};
 };
 
 using ControlKind = std::variant<Kind<controls::Button>, Kind<controls::PictureBox>, Kind<controls::OverlayLabel>,

@@ -33,12 +33,10 @@ struct EditBoxSettings {
 class EditBox : public Control {
  public:
   using Settings = EditBoxSettings;
-  enum class Event {};  // raises none of its own
   explicit EditBox(const EditBoxSettings& settings);
   Gtk::Widget& widget() override { return scroller_; }
   bool canTakeFocus() const override { return true; }
   // A read-only box claims no key; a writable multi-line box keeps Enter.
-  bool claimsEscape() const override { return false; }
   bool claimsEnter() const { return !readOnly_ && multiLine_; }
 
   Gtk::TextView& textView() { return view_; }

@@ -18,7 +18,6 @@ struct GroupBoxSettings {
 class GroupBox : public Control {
  public:
   using Settings = GroupBoxSettings;
-  enum class Event {};  // raises none of its own
   explicit GroupBox(const GroupBoxSettings& settings);
   Gtk::Widget& widget() override { return layout_; }
 

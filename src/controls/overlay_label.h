@@ -14,7 +14,6 @@ struct OverlayLabelSettings {};
 class OverlayLabel : public Control {
  public:
   using Settings = OverlayLabelSettings;
-  enum class Event {};  // raises none of its own
   explicit OverlayLabel(const OverlayLabelSettings& settings);
   Gtk::Widget& widget() override { return box_; }
 

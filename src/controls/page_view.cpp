@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "controls/dialog_text.h"
 #include "controls/live_media_trim.h"
@@ -265,22 +266,25 @@ PageView::PageView(const PageViewSettings& settings, EventSink<Event> sink)
   });
   refusePermissionsAndPrinting(view_);
   keepPageOnUnshowableAddress(view_);
-  g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::decidePolicy), this);
-  g_signal_connect(view_, "create", G_CALLBACK(Signals::create), this);
-  g_signal_connect(view_, "button-press-event", G_CALLBACK(Signals::userPress), this);
-  g_signal_connect(view_, "key-press-event", G_CALLBACK(Signals::userPress), this);
-  g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::loadChanged), this);
-  g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(Signals::progress), this);
-  g_signal_connect(view_, "notify::title", G_CALLBACK(Signals::title), this);
-  g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(Signals::mouseTarget), this);
+  const std::pair<const char*, GCallback> engineSignals[] = {
+      {"decide-policy", G_CALLBACK(Signals::decidePolicy)},
+      {"create", G_CALLBACK(Signals::create)},
+      {"button-press-event", G_CALLBACK(Signals::userPress)},
+      {"key-press-event", G_CALLBACK(Signals::userPress)},
+      {"load-changed", G_CALLBACK(Signals::loadChanged)},
+      {"notify::estimated-load-progress", G_CALLBACK(Signals::progress)},
+      {"notify::title", G_CALLBACK(Signals::title)},
+      {"mouse-target-changed", G_CALLBACK(Signals::mouseTarget)},
+      {"script-dialog", G_CALLBACK(Signals::scriptDialog)},
+      {"authenticate", G_CALLBACK(Signals::authenticate)},
+      {"run-file-chooser", G_CALLBACK(Signals::suppressWhenSilent)},
+      {"web-process-terminated", G_CALLBACK(Signals::processTerminated)},
+      {"enter-fullscreen", G_CALLBACK(Signals::enterFullScreen)},
+      {"leave-fullscreen", G_CALLBACK(Signals::leaveFullScreen)},
+  };
+  for (const auto& [signal, handler] : engineSignals) g_signal_connect(view_, signal, handler, this);
   g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed",
                    G_CALLBACK(Signals::historyChanged), this);
-  g_signal_connect(view_, "script-dialog", G_CALLBACK(Signals::scriptDialog), this);
-  g_signal_connect(view_, "authenticate", G_CALLBACK(Signals::authenticate), this);
-  g_signal_connect(view_, "run-file-chooser", G_CALLBACK(Signals::suppressWhenSilent), this);
-  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::processTerminated), this);
-  g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(Signals::enterFullScreen), this);
-  g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(Signals::leaveFullScreen), this);
   wakeLock_ = std::make_unique<PlaybackWakeLock>(view_);
 
   if (!settings.url.empty()) webkit_web_view_load_uri(view_, settings.url.c_str());

@@ -23,7 +23,6 @@ struct PictureBoxSettings {
 class PictureBox : public Control {
  public:
   using Settings = PictureBoxSettings;
-  enum class Event {};  // raises none of its own
   explicit PictureBox(const PictureBoxSettings& settings);
   Gtk::Widget& widget() override { return area_; }
   bool isDragHandle() const override { return true; }
