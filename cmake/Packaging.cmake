@@ -1,5 +1,5 @@
 # Desktop integration (menu entry, icons, AppStream data) and the .deb.
-# The executable's own install rule lives next to its target in src/app.
+# The executable's own install rule lives next to its target in src/main.
 
 include(GNUInstallDirs)
 

@@ -1,30 +1,40 @@
 #include "app/make_control.h"
 
-#include <type_traits>
+#include <concepts>
 
 namespace vantelo::app {
 
-std::unique_ptr<controls::Control> makeControl(const ControlEntry& entry, controls::EventSink sink) {
-  return std::visit(
-      [&](const auto& settings) -> std::unique_ptr<controls::Control> {
-        using Settings = std::decay_t<decltype(settings)>;
-        if constexpr (std::is_same_v<Settings, controls::ButtonSettings>) {
-          return std::make_unique<controls::Button>(settings, std::move(sink));
-        } else if constexpr (std::is_same_v<Settings, controls::PictureBoxSettings>) {
-          return std::make_unique<controls::PictureBox>(settings);
-        } else if constexpr (std::is_same_v<Settings, controls::OverlayLabelSettings>) {
-          return std::make_unique<controls::OverlayLabel>(settings);
-        } else if constexpr (std::is_same_v<Settings, controls::PageViewSettings>) {
-          return std::make_unique<controls::PageView>(settings, std::move(sink));
-        } else if constexpr (std::is_same_v<Settings, controls::EditBoxSettings>) {
-          return std::make_unique<controls::EditBox>(settings);
-        } else if constexpr (std::is_same_v<Settings, controls::GroupBoxSettings>) {
-          return std::make_unique<controls::GroupBox>(settings);
-        } else if constexpr (std::is_same_v<Settings, controls::RichTextSettings>) {
-          return std::make_unique<controls::RichTextView>(settings, std::move(sink));
-        }
-      },
-      entry.settings);
+namespace {
+
+template <class... Builders>
+struct Overloaded : Builders... {
+  using Builders::operator()...;
+};
+
+template <class C>
+concept RaisesEvents = std::constructible_from<C, const typename C::Settings&, controls::EventSink<OwnEvents<C>>>;
+
+template <class C>
+concept RaisesNone = !RaisesEvents<C> && std::constructible_from<C, const typename C::Settings&>;
+
+}  // namespace
+
+std::unique_ptr<controls::Control> makeControl(const ControlEntry& entry, EventRoute route) {
+  using Made = std::unique_ptr<controls::Control>;
+  return std::visit(Overloaded{
+                        []<class C>(const Kind<C>& kind) -> Made
+                          requires RaisesNone<C>
+                        { return std::make_unique<C>(kind.settings); },
+                        [&route]<class C>(const Kind<C>& kind) -> Made
+                          requires RaisesEvents<C>
+                        {
+                          controls::EventSink<OwnEvents<C>> sink = [route](auto event, const auto& args) {
+                            return route(event, args);
+                          };
+                          return std::make_unique<C>(kind.settings, std::move(sink));
+                        },
+                    },
+                    entry.kind);
 }
 
 }  // namespace vantelo::app

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "app/window_description.h"
@@ -6,7 +7,11 @@
 
 namespace vantelo::app {
 
-// Builds the control a description entry stands for; null when it cannot be.
-std::unique_ptr<controls::Control> makeControl(const ControlEntry& entry, controls::EventSink sink);
+// Where a control's events go: the shell's dispatch for that control.
+using EventRoute = std::function<controls::DispatchResult(EventKey event, const controls::EventArgs& args)>;
+
+// Builds the control a description entry stands for. A kind in ControlKind
+// that cannot be built from its settings fails to compile here.
+std::unique_ptr<controls::Control> makeControl(const ControlEntry& entry, EventRoute route);
 
 }  // namespace vantelo::app

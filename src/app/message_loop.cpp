@@ -2,8 +2,6 @@
 
 #include <glib.h>
 
-#include "app/open_window_state.h"
-#include "app/run_state.h"
 #include "app/shell.h"
 
 namespace vantelo::app {
@@ -18,19 +16,20 @@ gboolean runPosted(gpointer data) {
 
 void freePosted(gpointer data) { delete static_cast<std::function<void()>*>(data); }
 
+// Retired windows are freed only once no handler runs: a handler of the
+// window may still be on the stack.
+void releaseRetiredWindows() {
+  if (shell().loop().handlerDepth == 0) shell().windows().releaseRetired();
+}
+
 // One turn of the loop: blocks until something happens, then handles it.
 void handleNext(bool mayBlock) {
-  WindowRegistry::instance().releaseRetired();
+  releaseRetiredWindows();
   g_main_context_iteration(nullptr, mayBlock);
-  WindowRegistry::instance().releaseRetired();
+  releaseRetiredWindows();
 }
 
 }  // namespace
-
-RunState& runState() {
-  static RunState state;
-  return state;
-}
 
 void postMessage(std::function<void()> message) {
   g_idle_add_full(G_PRIORITY_DEFAULT, runPosted, new std::function<void()>(std::move(message)), freePosted);
@@ -38,8 +37,8 @@ void postMessage(std::function<void()> message) {
 
 void postQuit(int exitCode) {
   postMessage([exitCode] {
-    runState().quitPosted = true;
-    runState().exitCode = exitCode;
+    shell().loop().quitPosted = true;
+    shell().loop().exitCode = exitCode;
   });
 }
 
@@ -51,12 +50,11 @@ void dispatchWaitingMessages() {
 }
 
 void messageLoop() {
-  while (!runState().quitPosted) handleNext(true);
+  while (!shell().loop().quitPosted) handleNext(true);
 }
 
-void modalWait() {
-  const std::uint64_t awaited = runState().awaitedWindow;
-  while (!runState().quitPosted && WindowRegistry::instance().findSerial(awaited) != nullptr) {
+void modalWait(std::uint64_t awaitedWindow) {
+  while (!shell().loop().quitPosted && shell().windows().findSerial(awaitedWindow) != nullptr) {
     handleNext(true);
   }
 }

@@ -1,280 +1,181 @@
-#include <gdkmm/pixbufloader.h>
-
-#include "app/hidden_owner_window.h"
 #include "app/make_control.h"
 #include "app/message_loop.h"
-#include "app/open_window_state.h"
+#include "app/modal_windows.h"
 #include "app/program_icon.h"
-#include "app/run_state.h"
 #include "app/shell.h"
+#include "app/window_actions.h"
+#include "app/window_stacking.h"
 
 namespace vantelo::app {
 
 namespace {
 
-std::vector<Glib::RefPtr<Gdk::Pixbuf>> loadIcons(const std::vector<IconImage>& images) {
-  std::vector<Glib::RefPtr<Gdk::Pixbuf>> icons;
-  for (const IconImage& image : images) {
-    try {
-      auto loader = Gdk::PixbufLoader::create("png");
-      loader->write(image.data, image.size);
-      loader->close();
-      icons.push_back(loader->get_pixbuf());
-    } catch (const Glib::Error&) {
-      // A broken icon leaves the window without that size, nothing worse.
-    }
-  }
-  return icons;
-}
+bool exists(std::uint64_t serial) { return shell().windows().findSerial(serial) != nullptr; }
 
-// The windows a modal one disabled get their state back; the one that is
-// enabled again takes the focus back too, as the owner of a closed dialog does.
-void reenableDisabledWindows(OpenWindow& window) {
-  for (const auto& [serial, wasEnabled] : window.disabledWindows) {
-    OpenWindow* other = WindowRegistry::instance().findSerial(serial);
-    if (other == nullptr) continue;
-    other->enabled = wasEnabled;
-    if (wasEnabled && other->frame && other->frame->get_visible()) other->frame->activate();
-  }
-  window.disabledWindows.clear();
-}
-
-// What follows a window's destruction: the awaited window's wait ends, and
-// once no window is left the run ends.
+// What follows a window's destruction: a modal wait for it ends, and once no
+// window is left the run ends.
 void destroyWindow(OpenWindow& window) {
-  const std::uint64_t serial = window.serial;
-  WindowRegistry::instance().retire(window);
-  if (runState().awaitedWindow == serial) runState().awaitedWindow = 0;
-  if (runState().loopStarted && WindowRegistry::instance().empty()) postQuit(0);
+  shell().windows().retire(window);
+  if (shell().loop().loopStarted && shell().windows().empty()) postQuit(0);
 }
 
 void closeOpenWindow(OpenWindow& window) {
   const std::uint64_t serial = window.serial;
-  const WindowDescription& description = *window.description;
-  if (dispatchEvent(description, "", kCloseRequested, {}).refused()) return;
-  OpenWindow* still = WindowRegistry::instance().findSerial(serial);
+  if (dispatchEvent(*window.description, "", WindowEvent::kCloseRequested, {}).refused()) return;
+  OpenWindow* still = shell().windows().findSerial(serial);
   if (still == nullptr) return;
   if (still->modal) reenableDisabledWindows(*still);
   destroyWindow(*still);
 }
 
-// Every control window of its own becomes a real X window: the page view's
-// engine paints completely only into a native window when the view reaches
-// beyond the client area, and a native window can only be covered, for
-// drawing and for the mouse, by native siblings above it.
-std::vector<GdkWindow*> ownWindows(Gtk::Widget& widget) {
-  std::vector<GdkWindow*> windows;
-  if (!widget.get_realized()) return windows;
-  if (widget.get_has_window()) {
-    windows.push_back(gtk_widget_get_window(widget.gobj()));
-    return windows;
-  }
-  // Input-only panes keep their window private; find it among the parent's.
-  GdkWindow* parent = gtk_widget_get_window(widget.gobj());
-  for (GList* child = gdk_window_peek_children(parent); child != nullptr; child = child->next) {
-    gpointer owner = nullptr;
-    gdk_window_get_user_data(GDK_WINDOW(child->data), &owner);
-    if (owner == widget.gobj()) windows.push_back(GDK_WINDOW(child->data));
-  }
-  return windows;
+// A window whose destroy was asked for but not yet carried out goes now.
+void destroyIfPending(OpenWindow& window) {
+  window.destroyPending = false;
+  reenableDisabledWindows(window);
+  destroyWindow(window);
 }
 
-// Puts the controls' windows in list order, the first entry on top. Only a
-// window with a page view needs native ones; elsewhere they would only cost.
-void restack(OpenWindow& window) {
-  bool holdsPage = false;
-  for (const auto& control : window.controls) {
-    holdsPage = holdsPage || dynamic_cast<const controls::PageView*>(control.get()) != nullptr;
+// An open window is only brought forward, unless its destroy is pending:
+// then it goes, and the description opens anew.
+bool bringForwardIfOpen(const WindowDescription& description) {
+  OpenWindow* open = shell().windows().find(description);
+  if (open == nullptr) return false;
+  if (!open->destroyPending) {
+    open->frame->activate();
+    return true;
   }
-  for (auto it = window.controls.rbegin(); it != window.controls.rend(); ++it) {
-    if (!*it) continue;
-    const bool isPage = dynamic_cast<const controls::PageView*>(it->get()) != nullptr;
-    for (GdkWindow* own : ownWindows((*it)->stackingWidget())) {
-      if (holdsPage) gdk_window_ensure_native(own);
-      // Until the engine first paints (a page may hold it up with a script
-      // dialog), the server fills the view white rather than leaving what
-      // was on the screen before.
-      if (isPage) {
-        const GdkRGBA white{1, 1, 1, 1};
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        gdk_window_set_background_rgba(own, &white);
-        G_GNUC_END_IGNORE_DEPRECATIONS
-      }
-      gdk_window_raise(own);
+  destroyIfPending(*open);
+  return false;
+}
+
+std::unique_ptr<OpenWindow> makeWindow(const WindowDescription& description, bool modal) {
+  auto window = std::make_unique<OpenWindow>();
+  window->serial = shell().windows().nextSerial();
+  window->description = &description;
+  window->owned = modal || !description.showInTaskbar;
+  window->frame = std::make_unique<WindowFrame>(description, window->owned ? &shell().ownerWindow() : nullptr);
+  window->frame->setIcons(iconsFor(description));
+  window->frame->signalCloseAsked.connect([serial = window->serial] {
+    if (OpenWindow* open = shell().windows().findSerial(serial)) {
+      if (open->enabled) closeOpenWindow(*open);
+    }
+  });
+  return window;
+}
+
+// A control goes into the client area, or into the container control its
+// entry names, which comes later in the list and so exists already.
+bool placeControl(OpenWindow& window, std::size_t index, controls::Control& control) {
+  const auto& entries = window.description->controls;
+  const ControlEntry& entry = entries[index];
+  if (entry.parent.empty()) {
+    window.frame->clientArea().place(control.widget(), entry.left, entry.top, entry.width, entry.height);
+    return true;
+  }
+  for (std::size_t j = index + 1; j < entries.size(); ++j) {
+    if (entries[j].name == entry.parent) {
+      return window.controls[j]->placeChild(control.widget(), entry.left, entry.top, entry.width, entry.height);
     }
   }
+  return false;
 }
 
-bool exists(std::uint64_t serial) { return WindowRegistry::instance().findSerial(serial) != nullptr; }
+// A control's full screen takes the window's too.
+void followFullScreen(std::uint64_t serial, controls::Control& control) {
+  control.setFullScreenHandler([serial, &control](bool on) {
+    if (OpenWindow* open = shell().windows().findSerial(serial)) open->frame->showFullScreen(control.widget(), on);
+  });
+}
+
+// Controls are built from the last entry to the first, so that containers
+// exist before what they hold. False when one cannot be built or placed.
+bool buildControls(OpenWindow& window) {
+  const WindowDescription& description = *window.description;
+  window.controls.resize(description.controls.size());
+  for (std::size_t i = description.controls.size(); i-- > 0;) {
+    const ControlEntry& entry = description.controls[i];
+    auto control = makeControl(entry, [owner = &description, name = entry.name](EventKey event,
+                                                                                const controls::EventArgs& args) {
+      return dispatchEvent(*owner, name, event, args);
+    });
+    if (!control || !placeControl(window, i, *control)) return false;
+    followFullScreen(window.serial, *control);
+    control->widget().set_sensitive(entry.enabled);
+    control->widget().set_can_focus(entry.tabStop && control->canTakeFocus());
+    window.controls[i] = std::move(control);
+  }
+  return true;
+}
+
+void showControls(OpenWindow& window) {
+  gtk_widget_realize(GTK_WIDGET(window.frame->gobj()));
+  for (std::size_t i = 0; i < window.controls.size(); ++i) {
+    Gtk::Widget& widget = window.controls[i]->widget();
+    if (window.description->controls[i].visible) widget.show_all(); else widget.hide();
+    if (widget.get_visible() && !widget.get_realized()) gtk_widget_realize(widget.gobj());
+  }
+  restack(window);
+}
+
+// created, then moved and resized only while the window still exists: a
+// handler may destroy it.
+void raiseOpeningEvents(const WindowDescription& description, std::uint64_t serial) {
+  dispatchEvent(description, "", WindowEvent::kCreated, {});
+  for (WindowEvent event : {WindowEvent::kMoved, WindowEvent::kResized}) {
+    if (exists(serial)) dispatchEvent(description, "", event, {});
+  }
+}
+
+// Showing activates the window.
+void showWindow(OpenWindow& window) {
+  const WindowDescription& description = *window.description;
+  if (description.startPosition == StartPosition::kMinimised) window.frame->iconify();
+  if (description.startPosition == StartPosition::kMaximised && description.maximisable) window.frame->maximize();
+  window.frame->show();
+  window.frame->activate();
+  restack(window);
+}
 
 }  // namespace
 
 bool openWindow(const WindowDescription& description, bool modal) {
-  auto& registry = WindowRegistry::instance();
-  // 1. An open window is only brought forward, unless a destroy is pending.
-  if (OpenWindow* open = registry.find(description)) {
-    if (!open->destroyPending) {
-      open->frame->activate();
-      return true;
-    }
-    open->destroyPending = false;
-    reenableDisabledWindows(*open);
-    destroyWindow(*open);
-  }
-  // 2.
+  if (bringForwardIfOpen(description)) return true;
+  // What is already queued runs before the window exists.
   dispatchWaitingMessages();
-
-  // 3. The frame.
-  auto window = std::make_unique<OpenWindow>();
-  window->serial = registry.nextSerial();
-  window->description = &description;
-  window->owned = modal || !description.showInTaskbar;
-  window->frame = std::make_unique<WindowFrame>(description, window->owned ? &hiddenOwnerWindow() : nullptr);
-  window->frame->setIcons(loadIcons(description.icon.empty() ? programIcon() : description.icon));
+  auto window = makeWindow(description, modal);
   const std::uint64_t serial = window->serial;
-  window->frame->signalCloseAsked.connect([serial] {
-    if (OpenWindow* open = WindowRegistry::instance().findSerial(serial)) {
-      if (open->enabled) closeOpenWindow(*open);
-    }
-  });
-
-  // 4. Controls, the last entry first.
-  window->controls.resize(description.controls.size());
-  for (std::size_t i = description.controls.size(); i-- > 0;) {
-    const ControlEntry& entry = description.controls[i];
-    const std::string name = entry.name;
-    const WindowDescription* owner = &description;
-    auto control = makeControl(entry, [owner, name](int event, const controls::EventArgs& args) {
-      return dispatchEvent(*owner, name, event, args);
-    });
-    if (!control) return false;  // the frame and what was built go with `window`
-    Gtk::Widget& widget = control->widget();
-    if (entry.parent.empty()) {
-      window->frame->clientArea().place(widget, entry.left, entry.top, entry.width, entry.height);
-    } else {
-      // A control inside a group box; the box comes later in the list, so it exists.
-      controls::GroupBox* box = nullptr;
-      for (std::size_t j = i + 1; j < description.controls.size() && box == nullptr; ++j) {
-        if (description.controls[j].name == entry.parent) {
-          box = dynamic_cast<controls::GroupBox*>(window->controls[j].get());
-        }
-      }
-      if (box == nullptr) return false;
-      box->place(widget, entry.left, entry.top, entry.width, entry.height);
-    }
-    if (auto* page = dynamic_cast<controls::PageView*>(control.get())) {
-      const std::uint64_t owner = serial;
-      page->setFullScreenHandler([owner, page](bool on) {
-        if (OpenWindow* open = WindowRegistry::instance().findSerial(owner)) {
-          open->frame->showFullScreen(page->widget(), on);
-        }
-      });
-    }
-    widget.set_sensitive(!entry.disable);
-    widget.set_can_focus(entry.tabStop && control->canTakeFocus());
-    window->controls[i] = std::move(control);
-  }
-  OpenWindow& added = registry.add(std::move(window));
-
-  // 5, 6. Stacking order, then the visible controls shown.
-  gtk_widget_realize(GTK_WIDGET(added.frame->gobj()));
-  for (std::size_t i = 0; i < description.controls.size(); ++i) {
-    Gtk::Widget& widget = added.controls[i]->widget();
-    if (description.controls[i].visible) widget.show_all(); else widget.hide();
-    if (widget.get_visible() && !widget.get_realized()) gtk_widget_realize(widget.gobj());
-  }
-  restack(added);
-
-  // 7.
+  if (!buildControls(*window)) return false;  // the frame and what was built go with `window`
+  showControls(shell().windows().add(std::move(window)));
+  // What building the controls queued runs before the window hears it was created.
   dispatchWaitingMessages();
-
-  // 8. created, moved, resized, each only while the window still exists.
-  dispatchEvent(description, "", kCreated, {});
-  if (exists(serial)) dispatchEvent(description, "", kMoved, {});
-  if (exists(serial)) dispatchEvent(description, "", kResized, {});
-
-  // 9. Shown; showing activates it.
-  if (OpenWindow* open = registry.findSerial(serial)) {
-    if (description.startPosition == 2) open->frame->iconify();
-    if (description.startPosition == 3 && description.maxButton) open->frame->maximize();
-    open->frame->show();
-    open->frame->activate();
-    restack(*open);
-  }
-
-  // 10. A modal window disables every other window that has no owner.
+  raiseOpeningEvents(description, serial);
+  if (OpenWindow* open = shell().windows().findSerial(serial)) showWindow(*open);
   if (modal) {
-    if (OpenWindow* open = registry.findSerial(serial)) {
-      open->modal = true;
-      for (OpenWindow* other : registry.all()) {
-        if (other == open || other->owned) continue;
-        open->disabledWindows.emplace_back(other->serial, other->enabled);
-        other->enabled = false;
-      }
-    }
-  }
-
-  // 11.
-  if (modal) {
-    const std::uint64_t saved = runState().awaitedWindow;
-    runState().awaitedWindow = serial;
-    modalWait();
-    runState().awaitedWindow = saved;
+    if (OpenWindow* open = shell().windows().findSerial(serial)) disableOtherWindows(*open);
+    modalWait(serial);
   }
   return true;
 }
 
 void requestDestroy(const WindowDescription& description) {
-  OpenWindow* open = WindowRegistry::instance().find(description);
+  OpenWindow* open = shell().windows().find(description);
   if (open == nullptr) return;
   open->destroyPending = true;
-  const std::uint64_t serial = open->serial;
-  postMessage([serial] {
-    OpenWindow* target = WindowRegistry::instance().findSerial(serial);
-    if (target == nullptr || !target->destroyPending) return;
-    target->destroyPending = false;
-    reenableDisabledWindows(*target);
-    destroyWindow(*target);
+  postMessage([serial = open->serial] {
+    OpenWindow* target = shell().windows().findSerial(serial);
+    if (target != nullptr && target->destroyPending) destroyIfPending(*target);
   });
 }
 
 void closeWindow(const WindowDescription& description) {
-  if (OpenWindow* open = WindowRegistry::instance().find(description)) closeOpenWindow(*open);
+  if (OpenWindow* open = shell().windows().find(description)) closeOpenWindow(*open);
 }
 
-bool isWindowOpen(const WindowDescription& description) {
-  return WindowRegistry::instance().find(description) != nullptr;
-}
+bool isWindowOpen(const WindowDescription& description) { return shell().windows().find(description) != nullptr; }
 
 bool isWindowEnabled(const WindowDescription& description) {
-  OpenWindow* open = WindowRegistry::instance().find(description);
+  OpenWindow* open = shell().windows().find(description);
   return open != nullptr && open->enabled;
-}
-
-controls::DispatchResult dispatchEvent(const WindowDescription& description, const std::string& control, int event,
-                                       const controls::EventArgs& args) {
-  const std::vector<EventBinding>* bindings = &description.bindings;
-  if (!control.empty()) {
-    bindings = nullptr;
-    for (const ControlEntry& entry : description.controls) {
-      if (entry.name == control) bindings = &entry.bindings;
-    }
-    if (bindings == nullptr) return {};
-  }
-  for (const EventBinding& binding : *bindings) {
-    if (binding.event != event || !binding.handler) continue;
-    ++runState().handlerDepth;
-    std::optional<bool> value;
-    try {
-      value = binding.handler(args);
-    } catch (...) {
-      --runState().handlerDepth;
-      throw;
-    }
-    --runState().handlerDepth;
-    return {true, value.has_value(), value.value_or(false)};
-  }
-  return {};
 }
 
 }  // namespace vantelo::app

@@ -1,6 +1,5 @@
 #include "app/open_window_state.h"
 
-#include "app/run_state.h"
 
 namespace vantelo::app {
 
@@ -11,11 +10,6 @@ int OpenWindow::controlIndexOf(const GtkWidget* widget) const {
     }
   }
   return -1;
-}
-
-WindowRegistry& WindowRegistry::instance() {
-  static WindowRegistry registry;
-  return registry;
 }
 
 OpenWindow* WindowRegistry::find(const WindowDescription& description) {
@@ -52,7 +46,7 @@ void WindowRegistry::retire(OpenWindow& window) {
 }
 
 void WindowRegistry::releaseRetired() {
-  if (runState().handlerDepth > 0 || retired_.empty()) return;
+  if (retired_.empty()) return;
   auto retired = std::move(retired_);
   retired_.clear();
   for (auto& window : retired) {

@@ -28,17 +28,14 @@ struct OpenWindow {
   int controlIndexOf(const GtkWidget* widget) const;
 };
 
-// The program's open windows and run state, on the one UI thread.
+// The program's open windows, on the one UI thread.
 class WindowRegistry {
  public:
-  static WindowRegistry& instance();
-
   OpenWindow* find(const WindowDescription& description);
   OpenWindow* findSerial(std::uint64_t serial);
   OpenWindow* findToplevel(const GtkWidget* toplevel);
   OpenWindow& add(std::unique_ptr<OpenWindow> window);
-  // Takes the window out; its objects are kept until no handler runs, since
-  // a handler of the window may still be on the stack.
+  // Takes the window out; its objects are kept until releaseRetired.
   void retire(OpenWindow& window);
   void releaseRetired();
   bool empty() const { return open_.empty(); }

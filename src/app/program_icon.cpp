@@ -1,11 +1,12 @@
 #include "app/program_icon.h"
 
-extern const unsigned char program_icon_48_data[];
-extern const std::size_t program_icon_48_size;
-extern const unsigned char program_icon_32_data[];
-extern const std::size_t program_icon_32_size;
-extern const unsigned char program_icon_16_data[];
-extern const std::size_t program_icon_16_size;
+#include <gdkmm/pixbufloader.h>
+
+#include "app/stored_file.h"
+
+VANTELO_STORED_FILE(program_icon_48);
+VANTELO_STORED_FILE(program_icon_32);
+VANTELO_STORED_FILE(program_icon_16);
 
 namespace vantelo::app {
 
@@ -16,6 +17,20 @@ const std::vector<IconImage>& programIcon() {
       {program_icon_16_data, program_icon_16_size},
   };
   return icon;
+}
+
+std::vector<Glib::RefPtr<Gdk::Pixbuf>> iconsFor(const WindowDescription& description) {
+  std::vector<Glib::RefPtr<Gdk::Pixbuf>> icons;
+  for (const IconImage& image : description.icon.empty() ? programIcon() : description.icon) {
+    try {
+      auto loader = Gdk::PixbufLoader::create("png");
+      loader->write(image.data, image.size);
+      loader->close();
+      icons.push_back(loader->get_pixbuf());
+    } catch (const Glib::Error&) {
+    }
+  }
+  return icons;
 }
 
 }  // namespace vantelo::app

@@ -9,22 +9,19 @@ namespace vantelo::app {
 namespace {
 constexpr char kToolkitGl[] = "GDK_GL";
 constexpr char kEngineDmaBuf[] = "WEBKIT_DISABLE_DMABUF_RENDERER";
-bool toolkitSettingOurs = false;
 }  // namespace
 
-void skipSoftwareGlProbes() {
-  if (platform::machineHasGpuRenderNode()) return;
-  if (g_getenv(kToolkitGl) == nullptr) {
-    g_setenv(kToolkitGl, "disable", TRUE);
-    toolkitSettingOurs = true;
-  }
+bool skipSoftwareGlProbes() {
+  if (platform::machineHasGpuRenderNode()) return false;
   // The engine reads this whenever it sets up a view, so it stays set.
   g_setenv(kEngineDmaBuf, "1", FALSE);
+  if (g_getenv(kToolkitGl) != nullptr) return false;
+  g_setenv(kToolkitGl, "disable", TRUE);
+  return true;
 }
 
-void restoreToolkitGlSetting() {
-  if (toolkitSettingOurs) g_unsetenv(kToolkitGl);
-  toolkitSettingOurs = false;
+void restoreToolkitGlSetting(bool settingOurs) {
+  if (settingOurs) g_unsetenv(kToolkitGl);
 }
 
 }  // namespace vantelo::app

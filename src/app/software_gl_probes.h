@@ -8,10 +8,11 @@ namespace vantelo::app {
 // opens the display, and the engine's test context for its DMA-BUF renderer.
 // Together they are a large part of the time to the first painted page.
 // skipSoftwareGlProbes() turns both off there (call it before the toolkit
-// starts); restoreToolkitGlSetting() takes GTK's switch back out of the
-// environment once the toolkit has read it, so that programs started later
-// (the user's browser) do not inherit it. A setting the user made is kept.
-void skipSoftwareGlProbes();
-void restoreToolkitGlSetting();
+// starts) and says whether it set GTK's switch itself;
+// restoreToolkitGlSetting() takes that switch back out of the environment
+// once the toolkit has read it, so that programs started later (the user's
+// browser) do not inherit it. A setting the user made is kept.
+bool skipSoftwareGlProbes();
+void restoreToolkitGlSetting(bool settingOurs);
 
 }  // namespace vantelo::app

@@ -1,11 +1,10 @@
 #pragma once
 #include <cstddef>
-#include <functional>
-#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "app/event_binding.h"
 #include "controls/button.h"
 #include "controls/control_event.h"
 #include "controls/edit_box.h"
@@ -17,29 +16,42 @@
 
 namespace vantelo::app {
 
-// A handler returns nothing or one value; only an explicit false refuses.
-using Handler = std::function<std::optional<bool>(const controls::EventArgs&)>;
+// The events a kind raises of its own: its Event enum; a kind without one
+// raises none.
+enum class NoOwnEvents {};
+template <class C>
+struct OwnEventsOf {
+  using type = NoOwnEvents;
+};
+template <class C>
+  requires requires { typename C::Event; }
+struct OwnEventsOf<C> {
+  using type = typename C::Event;
+};
+template <class C>
+using OwnEvents = typename OwnEventsOf<C>::type;
 
-struct EventBinding {
-  int event;
-  Handler handler;
+// What a control of kind C is given: its settings, and handlers for its
+// kind's own events and for the raw input events the shell raises over it.
+template <class C>
+struct Kind {
+  typename C::Settings settings{};
+  Bindings<OwnEvents<C>, controls::InputEvent> on{};
 };
 
-// The kind of a control is the kind of its settings.
-using ControlSettings =
-    std::variant<controls::ButtonSettings, controls::PictureBoxSettings, controls::OverlayLabelSettings,
-                 controls::PageViewSettings, controls::EditBoxSettings, controls::GroupBoxSettings,
-                 controls::RichTextSettings>;
+using ControlKind = std::variant<Kind<controls::Button>, Kind<controls::PictureBox>, Kind<controls::OverlayLabel>,
+                                 Kind<controls::PageView>, Kind<controls::EditBox>, Kind<controls::GroupBox>,
+                                 Kind<controls::RichTextView>>;
 
 struct ControlEntry {
-  std::string name;
+  std::string name{};    // handlers and tests find the control by it
+  std::string role{};    // what it is for
+  std::string parent{};  // empty: the window itself; else a container control's name
   int left = 0, top = 0, width = 0, height = 0;
   bool visible = true;
-  bool disable = false;
+  bool enabled = true;
   bool tabStop = false;
-  ControlSettings settings;
-  std::vector<EventBinding> bindings;
-  std::string parent;  // empty: the window itself; else a container control's name
+  ControlKind kind{};
 };
 
 // A stored image (PNG bytes) of a window icon at one size.
@@ -48,23 +60,25 @@ struct IconImage {
   std::size_t size = 0;
 };
 
-enum WindowEvent : int { kCreated = 0, kCloseRequested = 1, kMoved = 3, kResized = 4 };
+enum class WindowEvent { kCreated, kCloseRequested, kMoved, kResized };
+
+enum class StartPosition { kAtLeftTop, kCentred, kMinimised, kMaximised };
 
 // The fixed, declarative description of one window. Controls are listed in
 // stacking order: the first lies on top.
 struct WindowDescription {
-  std::string caption;
+  std::string caption{};
   int width = 0, height = 0;  // outer size, frame and title bar included
-  int left = 50, top = 50;
-  int border = 2;
-  bool controlBox = true, minButton = true, maxButton = false;
-  int startPosition = 1;  // 0 at left/top, 1 centred, 2 minimised, 3 maximised
-  bool movable = true, escCloses = true, showInTaskbar = true;
-  bool moveFreely = false;
+  StartPosition startPosition = StartPosition::kCentred;
+  int left = 50, top = 50;  // where kAtLeftTop puts it
+  bool closeButton = true, minimiseButton = true;
+  bool maximisable = false;  // kMaximised takes effect only then
+  bool escCloses = true, showInTaskbar = true;
+  bool moveFreely = false;  // a press on the background or a drag handle moves the window
   bool alwaysOnTop = false;
-  std::vector<IconImage> icon;  // empty: the program's own icon
-  std::vector<ControlEntry> controls;
-  std::vector<EventBinding> bindings;
+  std::vector<IconImage> icon{};  // empty: the program's own icon
+  std::vector<ControlEntry> controls{};
+  Bindings<WindowEvent> on{};
 };
 
 }  // namespace vantelo::app

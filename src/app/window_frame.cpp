@@ -31,7 +31,7 @@ void keepTabKeysFromFocusChain(GtkWindow* window, GtkDirectionType, gpointer) {
 
 WindowFrame::WindowFrame(const WindowDescription& description, Gtk::Window* owner)
     : frame_(Gtk::ORIENTATION_VERTICAL, 0),
-      titleBar_(description.caption, description.minButton, description.controlBox),
+      titleBar_(description.caption, description.minimiseButton, description.closeButton),
       client_(clientWidth(description.width), clientHeight(description.height)),
       width_(description.width),
       height_(description.height) {
@@ -63,7 +63,7 @@ WindowFrame::WindowFrame(const WindowDescription& description, Gtk::Window* owne
   titleBar_.signalClose().connect([this] { signalCloseAsked.emit(); });
   titleBar_.signalMinimise().connect([this] { iconify(); });
 
-  if (description.startPosition == 0) {
+  if (description.startPosition == StartPosition::kAtLeftTop) {
     move(description.left, description.top);
   } else {
     const Gdk::Point at = centredPosition(description.width, description.height);

@@ -5,7 +5,7 @@
 
 namespace vantelo::controls {
 
-Button::Button(const ButtonSettings& settings, EventSink sink) : sink_(std::move(sink)) {
+Button::Button(const ButtonSettings& settings, EventSink<Event> sink) : sink_(std::move(sink)) {
   button_.set_label(settings.text);
   button_.get_style_context()->add_class("vantelo-button");
   button_.set_can_default(false);
@@ -22,7 +22,7 @@ Button::Button(const ButtonSettings& settings, EventSink sink) : sink_(std::move
     std::weak_ptr<bool> alive = alive_;
     Glib::signal_idle().connect_once(
         [alive, sink = sink_] {
-          if (!alive.expired()) sink(kClicked, {});
+          if (!alive.expired()) sink(Event::kClicked, {});
         },
         Glib::PRIORITY_DEFAULT);
   });

@@ -12,16 +12,17 @@ struct ButtonSettings {
   std::string text;
 };
 
-// A push button; raises event 0 (clicked).
+// A push button.
 class Button : public Control {
  public:
-  enum Event : int { kClicked = 0 };
-  Button(const ButtonSettings& settings, EventSink sink);
+  using Settings = ButtonSettings;
+  enum class Event { kClicked };
+  Button(const ButtonSettings& settings, EventSink<Event> sink);
   Gtk::Widget& widget() override { return button_; }
   bool canTakeFocus() const override { return true; }
 
  private:
-  EventSink sink_;
+  EventSink<Event> sink_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   Gtk::Button button_;
 };

@@ -7,14 +7,15 @@
 
 namespace vantelo::controls {
 
-// Raw input events every control shares; positive numbers are per kind.
-enum InputEvent : int {
-  kLeftButtonDown = -1,
-  kLeftButtonUp = -2,
-  kLeftDoubleClick = -3,
-  kRightButtonDown = -4,
-  kRightButtonUp = -5,
-  kMouseMove = -6,
+// Raw input events: the shell raises them over a control of any kind. Each
+// kind's own events are an enum class of its own (Control::Event).
+enum class InputEvent {
+  kLeftButtonDown,
+  kLeftButtonUp,
+  kLeftDoubleClick,
+  kRightButtonDown,
+  kRightButtonUp,
+  kMouseMove,
 };
 
 using EventArg = std::variant<int, bool, std::string>;
@@ -31,7 +32,8 @@ struct DispatchResult {
   bool refused() const { return delivered && hasResult && !result; }
 };
 
-// A control raises its numbered events through this; the shell routes them.
-using EventSink = std::function<DispatchResult(int event, const EventArgs& args)>;
+// A control raises its kind's events through this; the shell routes them.
+template <class Event>
+using EventSink = std::function<DispatchResult(Event event, const EventArgs& args)>;
 
 }  // namespace vantelo::controls

@@ -54,9 +54,9 @@ std::string toDisplayLineBreaks(const std::string& text) {
 
 EditBox::EditBox(const EditBoxSettings& settings) : readOnly_(settings.readOnly), multiLine_(settings.multiLine) {
   scroller_.get_style_context()->add_class("vantelo-editbox");
-  scroller_.set_shadow_type(settings.border == 0 ? Gtk::SHADOW_NONE : Gtk::SHADOW_IN);
-  const bool horizontalBar = settings.scrollBars == 1 || settings.scrollBars == 3;
-  const bool verticalBar = settings.scrollBars == 2 || settings.scrollBars == 3;
+  scroller_.set_shadow_type(settings.border == EditBorder::kNone ? Gtk::SHADOW_NONE : Gtk::SHADOW_IN);
+  const bool horizontalBar = settings.scrollBars == ScrollBars::kHorizontal || settings.scrollBars == ScrollBars::kBoth;
+  const bool verticalBar = settings.scrollBars == ScrollBars::kVertical || settings.scrollBars == ScrollBars::kBoth;
   // Without a horizontal bar nothing scrolls sideways: long lines wrap. A box
   // without a vertical bar still follows the caret up and down.
   scroller_.set_policy(horizontalBar ? Gtk::POLICY_ALWAYS : Gtk::POLICY_NEVER,

@@ -10,11 +10,14 @@
 
 namespace vantelo::controls {
 
+enum class EditBorder { kNone, kSunken };
+enum class ScrollBars { kNone, kHorizontal, kVertical, kBoth };
+
 struct EditBoxSettings {
   std::string text;  // CR LF line breaks as stored
-  int border = 1;    // 0: none; 1: sunken edge
+  EditBorder border = EditBorder::kSunken;
   bool multiLine = true;
-  int scrollBars = 2;  // 0 none, 1 horizontal, 2 vertical, 3 both
+  ScrollBars scrollBars = ScrollBars::kVertical;
   bool readOnly = true;
   bool hideSelection = true;
   int selectionStart = 0, selectionLength = 0;  // in characters
@@ -29,11 +32,11 @@ struct EditBoxSettings {
 // the caret, but nothing the user does changes its text.
 class EditBox : public Control {
  public:
+  using Settings = EditBoxSettings;
   explicit EditBox(const EditBoxSettings& settings);
   Gtk::Widget& widget() override { return scroller_; }
   bool canTakeFocus() const override { return true; }
   // A read-only box claims no key; a writable multi-line box keeps Enter.
-  bool claimsEscape() const override { return false; }
   bool claimsEnter() const { return !readOnly_ && multiLine_; }
 
   Gtk::TextView& textView() { return view_; }

@@ -8,7 +8,7 @@ namespace {
 constexpr char kRectKey[] = "vantelo-exact-rect";
 }
 
-ExactLayout::ExactLayout() { set_has_window(true); }
+ExactLayout::ExactLayout(bool ownWindow) { set_has_window(ownWindow); }
 
 void ExactLayout::place(Gtk::Widget& child, int left, int top, int width, int height) {
   auto* rect = new GdkRectangle{left, top, std::max(width, 0), std::max(height, 0)};
@@ -28,9 +28,15 @@ void ExactLayout::get_preferred_height_vfunc(int& minimum, int& natural) const {
 
 void ExactLayout::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
-  if (get_realized()) {
-    get_window()->move_resize(allocation.get_x(), allocation.get_y(), allocation.get_width(),
-                              allocation.get_height());
+  // Children sit in the layout's own window, where its origin is 0, 0, or
+  // else in the window it shares with its parent.
+  int originX = allocation.get_x(), originY = allocation.get_y();
+  if (get_has_window()) {
+    originX = originY = 0;
+    if (get_realized()) {
+      get_window()->move_resize(allocation.get_x(), allocation.get_y(), allocation.get_width(),
+                                allocation.get_height());
+    }
   }
   for (Gtk::Widget* child : get_children()) {
     if (!child->get_visible()) continue;
@@ -41,8 +47,7 @@ void ExactLayout::on_size_allocate(Gtk::Allocation& allocation) {
     int minimumWidth = 0, naturalWidth = 0, minimumHeight = 0, naturalHeight = 0;
     child->get_preferred_width(minimumWidth, naturalWidth);
     child->get_preferred_height(minimumHeight, naturalHeight);
-    // Children sit in the layout's own window, so their origin is 0, 0.
-    Gtk::Allocation placed(rect->x, rect->y, rect->width, rect->height);
+    Gtk::Allocation placed(originX + rect->x, originY + rect->y, rect->width, rect->height);
     child->size_allocate(placed);
   }
 }

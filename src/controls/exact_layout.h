@@ -4,12 +4,13 @@
 namespace vantelo::controls {
 
 // Puts each child at exactly the rectangle it was placed at, in the
-// layout's own coordinates, and never grows to fit them. The layout has a
-// window of its own, so children that reach beyond it are cut off there,
-// both in what they draw and in where they take the mouse.
+// layout's own coordinates, and never grows to fit them. With a window of
+// its own, children that reach beyond it are cut off there, both in what
+// they draw and in where they take the mouse; without one, whatever holds
+// the layout clips them.
 class ExactLayout : public Gtk::Fixed {
  public:
-  ExactLayout();
+  explicit ExactLayout(bool ownWindow = true);
   void place(Gtk::Widget& child, int left, int top, int width, int height);
 
  protected:

@@ -17,10 +17,15 @@ struct GroupBoxSettings {
 // top-left corner, and the child is cut off at the box's edges.
 class GroupBox : public Control {
  public:
+  using Settings = GroupBoxSettings;
   explicit GroupBox(const GroupBoxSettings& settings);
   Gtk::Widget& widget() override { return layout_; }
 
   void place(Gtk::Widget& child, int left, int top, int width, int height);
+  bool placeChild(Gtk::Widget& child, int left, int top, int width, int height) override {
+    place(child, left, top, width, height);
+    return true;
+  }
   Gtk::Frame& frame() { return frame_; }
 
  private:

@@ -6,16 +6,14 @@
 
 namespace vantelo::controls {
 
-struct OverlayLabelSettings {
-  std::string text;
-};
+struct OverlayLabelSettings {};
 
 // An invisible pane that takes every mouse event inside its rectangle, so
 // the page beneath cannot be clicked, hovered or given a hand cursor there.
-// It paints nothing: the page shows through. Its window is input-only, which
-// is what keeps the page visible, so text other than blanks is not drawn.
+// It paints nothing: the page shows through, since its window is input-only.
 class OverlayLabel : public Control {
  public:
+  using Settings = OverlayLabelSettings;
   explicit OverlayLabel(const OverlayLabelSettings& settings);
   Gtk::Widget& widget() override { return box_; }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "controls/dialog_text.h"
 #include "controls/live_media_trim.h"
@@ -30,9 +31,11 @@ bool isWebAddress(const char* uri) {
 constexpr std::size_t kMaxReloadsPerMinute = 3;
 
 struct PageView::Signals {
+  using enum Event;
+
   static PageView* self(gpointer data) { return static_cast<PageView*>(data); }
 
-  static DispatchResult raise(PageView* view, int event, const EventArgs& args = {}) {
+  static DispatchResult raise(PageView* view, Event event, const EventArgs& args = {}) {
     if (view->recovery_->hidesEvents()) return {};  // the program's own failure page and its tries
     return view->sink_ ? view->sink_(event, args) : DispatchResult{};
   }
@@ -218,15 +221,13 @@ struct PageView::Signals {
   }
 };
 
-int PageView::clampFontSize(int fontSize) { return std::clamp(fontSize, 0, 4); }
-
-double PageView::zoomForFontSize(int fontSize) {
+double PageView::zoomForTextSize(TextSize size) {
   // The five text sizes, smallest to largest, as text-only zoom factors.
   static constexpr std::array<double, 5> kZoom = {0.7, 0.85, 1.0, 1.15, 1.3};
-  return kZoom[static_cast<std::size_t>(clampFontSize(fontSize))];
+  return kZoom[std::clamp(static_cast<std::size_t>(size), std::size_t{0}, kZoom.size() - 1)];
 }
 
-PageView::PageView(const PageViewSettings& settings, EventSink sink)
+PageView::PageView(const PageViewSettings& settings, EventSink<Event> sink)
     : sink_(std::move(sink)), silent_(settings.silent), alive_(std::make_shared<bool>(true)) {
   // The page's live TV starts, with sound, as soon as the page asks: the
   // engine's default lets only silent media play by itself, and the page's
@@ -244,8 +245,6 @@ PageView::PageView(const PageViewSettings& settings, EventSink sink)
   webkit_settings_set_javascript_can_open_windows_automatically(engine, TRUE);
   webkit_settings_set_media_playback_requires_user_gesture(engine, FALSE);
   trimLiveMediaBehindPlayHead(view_);
-  // The engine has no per-view offline switch; every view here is online.
-  (void)settings.offline;
   // Without a GPU the compositor falls back to software GL, which costs CPU
   // and leaves parts of a view that reaches beyond its window unpainted;
   // plain painting has neither problem there. It also plays video on clearly
@@ -255,7 +254,7 @@ PageView::PageView(const PageViewSettings& settings, EventSink sink)
     webkit_settings_set_hardware_acceleration_policy(engine, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
   webkit_settings_set_zoom_text_only(engine, TRUE);
-  webkit_web_view_set_zoom_level(view_, zoomForFontSize(settings.fontSize));
+  webkit_web_view_set_zoom_level(view_, zoomForTextSize(settings.textSize));
 
   // First, so that it sees each load change before the events are raised.
   recovery_ = std::make_unique<PageLoadRecovery>(view_, settings.url, settings.failureWording);
@@ -267,22 +266,25 @@ PageView::PageView(const PageViewSettings& settings, EventSink sink)
   });
   refusePermissionsAndPrinting(view_);
   keepPageOnUnshowableAddress(view_);
-  g_signal_connect(view_, "decide-policy", G_CALLBACK(Signals::decidePolicy), this);
-  g_signal_connect(view_, "create", G_CALLBACK(Signals::create), this);
-  g_signal_connect(view_, "button-press-event", G_CALLBACK(Signals::userPress), this);
-  g_signal_connect(view_, "key-press-event", G_CALLBACK(Signals::userPress), this);
-  g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::loadChanged), this);
-  g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(Signals::progress), this);
-  g_signal_connect(view_, "notify::title", G_CALLBACK(Signals::title), this);
-  g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(Signals::mouseTarget), this);
+  const std::pair<const char*, GCallback> engineSignals[] = {
+      {"decide-policy", G_CALLBACK(Signals::decidePolicy)},
+      {"create", G_CALLBACK(Signals::create)},
+      {"button-press-event", G_CALLBACK(Signals::userPress)},
+      {"key-press-event", G_CALLBACK(Signals::userPress)},
+      {"load-changed", G_CALLBACK(Signals::loadChanged)},
+      {"notify::estimated-load-progress", G_CALLBACK(Signals::progress)},
+      {"notify::title", G_CALLBACK(Signals::title)},
+      {"mouse-target-changed", G_CALLBACK(Signals::mouseTarget)},
+      {"script-dialog", G_CALLBACK(Signals::scriptDialog)},
+      {"authenticate", G_CALLBACK(Signals::authenticate)},
+      {"run-file-chooser", G_CALLBACK(Signals::suppressWhenSilent)},
+      {"web-process-terminated", G_CALLBACK(Signals::processTerminated)},
+      {"enter-fullscreen", G_CALLBACK(Signals::enterFullScreen)},
+      {"leave-fullscreen", G_CALLBACK(Signals::leaveFullScreen)},
+  };
+  for (const auto& [signal, handler] : engineSignals) g_signal_connect(view_, signal, handler, this);
   g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed",
                    G_CALLBACK(Signals::historyChanged), this);
-  g_signal_connect(view_, "script-dialog", G_CALLBACK(Signals::scriptDialog), this);
-  g_signal_connect(view_, "authenticate", G_CALLBACK(Signals::authenticate), this);
-  g_signal_connect(view_, "run-file-chooser", G_CALLBACK(Signals::suppressWhenSilent), this);
-  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::processTerminated), this);
-  g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(Signals::enterFullScreen), this);
-  g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(Signals::leaveFullScreen), this);
   wakeLock_ = std::make_unique<PlaybackWakeLock>(view_);
 
   if (!settings.url.empty()) webkit_web_view_load_uri(view_, settings.url.c_str());

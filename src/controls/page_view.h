@@ -17,11 +17,13 @@ namespace vantelo::controls {
 
 class PageLoadRecovery;
 
+// The five text sizes a page is shown at.
+enum class TextSize { kSmallest, kSmaller, kMedium, kLarger, kLargest };
+
 struct PageViewSettings {
   std::string url;
   bool silent = false;   // no dialog of the engine is ever shown
-  bool offline = false;  // serve from the cache only
-  int fontSize = 2;      // 0 smallest .. 4 largest; clamped
+  TextSize textSize = TextSize::kMedium;
   LoadFailureWording failureWording;  // what the view says when its page will not load
 };
 
@@ -29,42 +31,43 @@ struct PageViewSettings {
 // starts at once; the engine's notifications become the numbered events.
 class PageView : public Control {
  public:
-  enum Event : int {
-    kAboutToNavigate = 0,
-    kNavigated = 1,
-    kLoadStarted = 2,
-    kLoadProgress = 3,
-    kLoadFinished = 4,
-    kDocumentReady = 5,
-    kStatusTextChanged = 6,
-    kTitleChanged = 7,
-    kCommandStateChanged = 8,
-    kAboutToOpenWindow = 9,
+  using Settings = PageViewSettings;
+  enum class Event {
+    kAboutToNavigate,
+    kNavigated,
+    kLoadStarted,
+    kLoadProgress,
+    kLoadFinished,
+    kDocumentReady,
+    kStatusTextChanged,
+    kTitleChanged,
+    kCommandStateChanged,
+    kAboutToOpenWindow,
   };
 
-  // Called when the page asks for full screen (true) or leaves it (false).
-  using FullScreenHandler = std::function<void(bool)>;
-
-  PageView(const PageViewSettings& settings, EventSink sink);
+  PageView(const PageViewSettings& settings, EventSink<Event> sink);
   ~PageView() override;
 
   Gtk::Widget& widget() override { return *widget_; }
   bool canTakeFocus() const override { return true; }
+  bool needsNativeWindows() const override { return true; }
+  bool paintsLate() const override { return true; }
+  bool wantsLeaveReportedOutside() const override { return true; }
 
-  void setFullScreenHandler(FullScreenHandler handler) { fullScreen_ = std::move(handler); }
-  bool isFullScreen() const { return isFullScreen_; }
-  void leaveFullScreen();
+  // Called when the page asks for full screen (true) or leaves it (false).
+  void setFullScreenHandler(FullScreenHandler handler) override { fullScreen_ = std::move(handler); }
+  bool isFullScreen() const override { return isFullScreen_; }
+  void leaveFullScreen() override;
 
   WebKitWebView* webView() const { return view_; }
 
-  static int clampFontSize(int fontSize);
-  static double zoomForFontSize(int fontSize);
+  static double zoomForTextSize(TextSize size);
 
  private:
   struct Signals;
   WebKitWebView* view_ = nullptr;
   Gtk::Widget* widget_ = nullptr;
-  EventSink sink_;
+  EventSink<Event> sink_;
   bool silent_;
   bool isFullScreen_ = false;
   FullScreenHandler fullScreen_;

@@ -7,7 +7,7 @@
 namespace vantelo::controls {
 
 PictureBox::PictureBox(const PictureBoxSettings& settings)
-    : image_(decodeJpeg(settings.image, settings.imageSize)), displayMode_(settings.displayMode) {
+    : image_(decodeJpeg(settings.image, settings.imageSize)), display_(settings.display) {
   area_.get_style_context()->add_class("vantelo-picturebox");
   area_.set_can_focus(false);
   area_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK);
@@ -22,19 +22,19 @@ bool PictureBox::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double imageWidth = image_->get_width();
   const double imageHeight = image_->get_height();
   cr->save();
-  switch (displayMode_) {
-    case 1:
+  switch (display_) {
+    case PictureDisplay::kStretched:
       cr->scale(width / imageWidth, height / imageHeight);
       cr->set_source(image_, 0, 0);
       break;
-    case 2: {
+    case PictureDisplay::kCentred: {
       const double scale = std::min({1.0, width / imageWidth, height / imageHeight});
       cr->translate((width - imageWidth * scale) / 2, (height - imageHeight * scale) / 2);
       cr->scale(scale, scale);
       cr->set_source(image_, 0, 0);
       break;
     }
-    default:
+    case PictureDisplay::kNaturalSize:
       cr->set_source(image_, 0, 0);
       break;
   }

@@ -56,7 +56,7 @@ PangoAttrList* richTextAttributes(const RichText& content, int hoveredLink) {
   return list;
 }
 
-RichTextView::RichTextView(const RichTextSettings& settings, EventSink sink)
+RichTextView::RichTextView(const RichTextSettings& settings, EventSink<Event> sink)
     : sink_(std::move(sink)), content_(parseRichText(settings.html, parseStyleSheet(settings.styleSheet))) {
   area_.get_style_context()->add_class("vantelo-richtext");
   area_.set_can_focus(false);
@@ -130,7 +130,7 @@ bool RichTextView::press(GdkEventButton* event) {
   const RichTextLink& target = content_.links[static_cast<std::size_t>(link)];
   if (target.href.rfind(kMessageLinkPrefix, 0) == 0) {
     const std::string text = target.text;  // the handler may end this view
-    sink_(kLinkClicked, {text});
+    sink_(Event::kLinkClicked, {text});
   }
   return false;
 }

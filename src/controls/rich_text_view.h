@@ -20,11 +20,12 @@ struct RichTextSettings {
 // Draws a short marked-up text with its style sheet: no border, the whole
 // area in the window's button-face colour, the text from one pixel right of
 // and below the corner at its natural size, cut off where it does not fit.
-// Raises event 0 with the link's text when a "msg:" link is clicked.
+// Raises linkClicked with the link's text when a "msg:" link is clicked.
 class RichTextView : public Control {
  public:
-  enum Event : int { kLinkClicked = 0 };
-  RichTextView(const RichTextSettings& settings, EventSink sink);
+  using Settings = RichTextSettings;
+  enum class Event { kLinkClicked };
+  RichTextView(const RichTextSettings& settings, EventSink<Event> sink);
   Gtk::Widget& widget() override { return area_; }
 
   const RichText& content() const { return content_; }
@@ -43,7 +44,7 @@ class RichTextView : public Control {
   void setHovered(int link);
   Gdk::RGBA buttonFace();
 
-  EventSink sink_;
+  EventSink<Event> sink_;
   RichText content_;
   int hovered_ = -1;
   Glib::RefPtr<Pango::Layout> layout_;

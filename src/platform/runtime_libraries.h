@@ -20,7 +20,7 @@ void* loadRuntimeLibraryFromFile(int fd);
 void unloadRuntimeLibrary(void* handle);
 
 // Unloads every library still remembered, the most recently loaded first.
-// Shutdown runs this after exitCleanup, and so does a fatal error.
+// Shutdown runs this after the exit steps, and so does a fatal error.
 void unloadAllRuntimeLibraries();
 
 }  // namespace vantelo::platform

@@ -12,25 +12,14 @@ const char kHelpText[] =
     "如果有问题，请联系作者QQ:" VANTELO_AUTHOR_QQ "，\r\n"
     "E-mai：" VANTELO_AUTHOR_EMAIL;
 
-namespace {
-
-app::WindowDescription describe() {
-  app::WindowDescription window;
-  window.caption = "软件帮助";
-  window.width = 453;
-  window.height = 275;
-  controls::EditBoxSettings box;
-  box.text = kHelpText;
-  window.controls = {
-      {"编辑框1", 0, 0, 448, 248, true, false, true, box, {}, {}},
-  };
-  return window;
-}
-
-}  // namespace
-
 const app::WindowDescription& helpWindow() {
-  static const app::WindowDescription description = describe();
+  static const app::WindowDescription description{
+      .caption = "软件帮助",
+      .width = 453,
+      .height = 275,
+      .controls = {{.name = "编辑框1", .role = "help text", .width = 448, .height = 248, .tabStop = true,
+                    .kind = app::Kind<controls::EditBox>{.settings = {.text = kHelpText}}}},
+  };
   return description;
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/frame_metrics.h"
-#include "platform/site.h"
 #include "windows/framed_page_region.h"
 #include "windows/main_window_handlers.h"
+#include "windows/site.h"
 #include "windows/stored_images.h"
 
 namespace vantelo::windows {
@@ -13,14 +13,23 @@ namespace vantelo::windows {
 namespace {
 
 using app::ControlEntry;
-using app::EventBinding;
-using controls::ButtonSettings;
-using controls::OverlayLabelSettings;
-using controls::PageViewSettings;
-using controls::PictureBoxSettings;
+using app::Kind;
+using controls::Button;
+using controls::OverlayLabel;
+using controls::PageView;
+using controls::PictureBox;
 
-ControlEntry button(const char* name, int left, const char* text, app::Handler clicked) {
-  return {name, left, 4, 104, 24, true, false, true, ButtonSettings{text}, {{controls::Button::kClicked, clicked}}, {}};
+constexpr int kWidth = 824, kHeight = 558;
+
+// The five buttons share a row and a size.
+ControlEntry button(const char* name, const char* role, int left, const char* text, app::Handler clicked) {
+  return {.name = name, .role = role, .left = left, .top = 4, .width = 104, .height = 24, .tabStop = true,
+          .kind = Kind<Button>{.settings = {.text = text}, .on = {{Button::Event::kClicked, std::move(clicked)}}}};
+}
+
+ControlEntry picture(const char* name, const char* role, ClientRect at, const unsigned char* image, std::size_t size) {
+  return {.name = name, .role = role, .left = at.left, .top = at.top, .width = at.width, .height = at.height,
+          .kind = Kind<PictureBox>{.settings = {.image = image, .imageSize = size}}};
 }
 
 // The live page's view, and what of it the window shows: everything in the
@@ -28,40 +37,40 @@ ControlEntry button(const char* name, int left, const char* text, app::Handler c
 constexpr ClientRect kLiveView = {-115, 32, 1075, 824};
 constexpr int kBandBottom = 56;
 
-PageViewSettings livePage() {
-  const ClientRect seen = {0, kBandBottom, app::clientWidth(824), app::clientHeight(558) - kBandBottom};
-  return {site::kLiveAddress, /*silent=*/true, /*offline=*/false, /*fontSize=*/2,
-          {framedPageRegion(kLiveView, seen), "直播服务器"}};
-}
-
-app::WindowDescription describe() {
-  app::WindowDescription window;
-  window.caption = std::string("Vantelo-") + site::kHost + "出品";
-  window.width = 824;
-  window.height = 558;
-  window.moveFreely = true;
-  window.bindings = {{app::kCreated, onMainWindowCreated}};
-  window.controls = {
-      button("按钮5", 460, "帮 助", onHelpClicked),
-      button("按钮4", 346, "检查软件更新", onUpdateClicked),
-      button("按钮3", 116, "在线看电影", onMovieSiteClicked),
-      button("按钮2", 231, "Pexaro官网", onHomeClicked),
-      {"图片框2", 616, 32, 248, 24, true, false, false, PictureBoxSettings{image_strip_b_data, image_strip_b_size, 0},
-       {{controls::kLeftButtonDown, doNothing}}, {}},
-      {"图片框1", -71, 32, 816, 24, true, false, false, PictureBoxSettings{image_strip_a_data, image_strip_a_size, 0}, {}, {}},
-      button("按钮1", 1, "电视直播节目表", onScheduleClicked),
-      {"透明标签2", 752, 312, 48, 56, true, false, false, OverlayLabelSettings{" "}, {}, {}},
-      {"透明标签1", 208, 384, 592, 24, true, false, false, OverlayLabelSettings{" "}, {}, {}},
-      {"超文本浏览框1", kLiveView.left, kLiveView.top, kLiveView.width, kLiveView.height, true, false, true, livePage(),
-       {{controls::PageView::kAboutToNavigate, doNothing}}, {}},
-  };
-  return window;
+controls::PageViewSettings livePage() {
+  const ClientRect seen = {0, kBandBottom, app::clientWidth(kWidth), app::clientHeight(kHeight) - kBandBottom};
+  return {.url = site::kLiveAddress,
+          .silent = true,
+          .failureWording = {framedPageRegion(kLiveView, seen), "直播服务器"}};
 }
 
 }  // namespace
 
 const app::WindowDescription& mainWindow() {
-  static const app::WindowDescription description = describe();
+  static const app::WindowDescription description{
+      .caption = std::string("Vantelo-") + site::kHost + "出品",
+      .width = kWidth,
+      .height = kHeight,
+      .moveFreely = true,
+      .controls =
+          {
+              button("按钮5", "help button", 460, "帮 助", onHelpClicked),
+              button("按钮4", "update button", 346, "检查软件更新", onUpdateClicked),
+              button("按钮3", "movie site button", 116, "在线看电影", onMovieSiteClicked),
+              button("按钮2", "home site button", 231, "Pexaro官网", onHomeClicked),
+              picture("图片框2", "black band, right end", {616, 32, 248, 24}, image_strip_b_data, image_strip_b_size),
+              picture("图片框1", "black band", {-71, 32, 816, 24}, image_strip_a_data, image_strip_a_size),
+              button("按钮1", "schedule button", 1, "电视直播节目表", onScheduleClicked),
+              {.name = "透明标签2", .role = "click shield", .left = 752, .top = 312, .width = 48, .height = 56,
+               .kind = Kind<OverlayLabel>{}},
+              {.name = "透明标签1", .role = "click shield", .left = 208, .top = 384, .width = 592, .height = 24,
+               .kind = Kind<OverlayLabel>{}},
+              {.name = "超文本浏览框1", .role = "live page", .left = kLiveView.left, .top = kLiveView.top,
+               .width = kLiveView.width, .height = kLiveView.height, .tabStop = true,
+               .kind = Kind<PageView>{.settings = livePage()}},
+          },
+      .on = {{app::WindowEvent::kCreated, onMainWindowCreated}},
+  };
   return description;
 }
 

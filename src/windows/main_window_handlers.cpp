@@ -1,11 +1,11 @@
 #include "windows/main_window_handlers.h"
 
-#include "app/shell.h"
+#include "app/window_actions.h"
 #include "platform/open_web_address.h"
-#include "platform/site.h"
 #include "skin/apply_skin.h"
 #include "windows/help_window.h"
 #include "windows/schedule_window.h"
+#include "windows/site.h"
 #include "windows/update_window.h"
 
 namespace vantelo::windows {
@@ -43,7 +43,5 @@ std::optional<bool> onHelpClicked(const controls::EventArgs&) {
   app::openWindow(helpWindow(), true);
   return std::nullopt;
 }
-
-std::optional<bool> doNothing(const controls::EventArgs&) { return std::nullopt; }
 
 }  // namespace vantelo::windows

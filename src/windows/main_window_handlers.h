@@ -12,7 +12,5 @@ std::optional<bool> onHomeClicked(const controls::EventArgs&);
 std::optional<bool> onMovieSiteClicked(const controls::EventArgs&);
 std::optional<bool> onUpdateClicked(const controls::EventArgs&);
 std::optional<bool> onHelpClicked(const controls::EventArgs&);
-// Bound where an event must stay bound yet do nothing.
-std::optional<bool> doNothing(const controls::EventArgs&);
 
 }  // namespace vantelo::windows

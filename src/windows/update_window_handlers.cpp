@@ -1,14 +1,14 @@
 #include "windows/update_window_handlers.h"
 
-#include "app/program_values.h"
-#include "app/shell.h"
+#include "app/window_actions.h"
 #include "platform/busy_cursor.h"
 #include "platform/message_box.h"
 #include "platform/open_web_address.h"
-#include "platform/site.h"
 #include "update/fetch_http_resource.h"
+#include "update/program_versions.h"
 #include "update/update_check.h"
 #include "windows/main_window.h"
+#include "windows/site.h"
 
 namespace vantelo::windows {
 
@@ -22,7 +22,7 @@ std::optional<bool> checkForUpdate(const controls::EventArgs&) {
   actions.showMessage = [](const std::string& text) { platform::showMessageBox(text, 0); };
   actions.openAddress = [](const std::string& address) { platform::openWebAddress(address); };
   actions.requestMainWindowDestroy = [] { app::requestDestroy(mainWindow()); };
-  update::checkForUpdate(app::programValues(), site::kVersionFileAddress, site::kDownloadAddress, actions);
+  update::checkForUpdate(update::programVersions(), site::kVersionFileAddress, site::kDownloadAddress, actions);
   return std::nullopt;
 }
 

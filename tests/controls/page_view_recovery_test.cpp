@@ -81,10 +81,10 @@ std::string title(PageView& view) {
 TEST(PageViewRecovery, TheWindowSeesNothingOfTheFailurePageOrTheTries) {
   if (!test::displayReady()) GTEST_SKIP() << "no X display";
   LoopbackSite site;
-  std::vector<int> events;
+  std::vector<PageView::Event> events;
   test::HostWindow host(400, 300);
-  PageView view(PageViewSettings{site.address(), true, false, 2, {{}, "直播服务器"}},
-                [&](int event, const EventArgs&) {
+  PageView view(PageViewSettings{site.address(), true, TextSize::kMedium, {{}, "直播服务器"}},
+                [&](PageView::Event event, const EventArgs&) {
                   events.push_back(event);
                   return DispatchResult{};
                 });
@@ -92,19 +92,19 @@ TEST(PageViewRecovery, TheWindowSeesNothingOfTheFailurePageOrTheTries) {
   ASSERT_TRUE(host.show());
 
   ASSERT_TRUE(test::waitUntil([&] { return title(view) == "无法连接到直播服务器"; }, std::chrono::seconds(20)));
-  const std::vector<int> failed = events;
-  EXPECT_EQ(std::count(failed.begin(), failed.end(), PageView::kAboutToNavigate), 1);
-  for (int hidden : {PageView::kNavigated, PageView::kTitleChanged, PageView::kDocumentReady}) {
-    EXPECT_EQ(std::count(failed.begin(), failed.end(), hidden), 0) << hidden;
+  const std::vector<PageView::Event> failed = events;
+  EXPECT_EQ(std::count(failed.begin(), failed.end(), PageView::Event::kAboutToNavigate), 1);
+  for (PageView::Event hidden : {PageView::Event::kNavigated, PageView::Event::kTitleChanged, PageView::Event::kDocumentReady}) {
+    EXPECT_EQ(std::count(failed.begin(), failed.end(), hidden), 0) << static_cast<int>(hidden);
   }
 
   ASSERT_TRUE(site.start());
   ASSERT_TRUE(test::waitUntil([&] { return title(view) == "live"; }, std::chrono::seconds(30)));
   ASSERT_TRUE(test::waitUntil([&] {
-    return std::count(events.begin(), events.end(), PageView::kDocumentReady) == 1;
+    return std::count(events.begin(), events.end(), PageView::Event::kDocumentReady) == 1;
   }));
-  EXPECT_EQ(std::count(events.begin(), events.end(), PageView::kNavigated), 1);
-  EXPECT_EQ(std::count(events.begin(), events.end(), PageView::kAboutToNavigate), 1);
+  EXPECT_EQ(std::count(events.begin(), events.end(), PageView::Event::kNavigated), 1);
+  EXPECT_EQ(std::count(events.begin(), events.end(), PageView::Event::kAboutToNavigate), 1);
   EXPECT_EQ(site.requests(), 1);
 }
 
@@ -115,7 +115,7 @@ TEST(PageViewRecovery, ASecureConnectionThatFailsIsCalledSo) {
   LoopbackSite site;
   ASSERT_TRUE(site.start());
   test::HostWindow host(400, 300);
-  PageView view(PageViewSettings{site.address("https"), true, false, 2, {{}, "直播服务器"}}, {});
+  PageView view(PageViewSettings{site.address("https"), true, TextSize::kMedium, {{}, "直播服务器"}}, {});
   host.place(view.widget(), 0, 0, 400, 300);
   ASSERT_TRUE(host.show());
   EXPECT_TRUE(test::waitUntil([&] { return title(view) == "与直播服务器的安全连接失败"; }, std::chrono::seconds(20)))

@@ -4,10 +4,12 @@
 
 #include <string>
 
-#include "controls/hint_style_sheet.h"
+#include "windows/hint_style_sheet.h"
 
 namespace vantelo::controls {
 namespace {
+
+using windows::kRichTextStyleSheet;
 
 const std::vector<StyleRule>& sheet() {
   static const std::vector<StyleRule> rules = parseStyleSheet(kRichTextStyleSheet);

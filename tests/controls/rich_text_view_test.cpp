@@ -5,11 +5,13 @@
 
 #include <string>
 
-#include "controls/hint_style_sheet.h"
+#include "windows/hint_style_sheet.h"
 #include "controls_test_support.h"
 
 namespace vantelo::controls {
 namespace {
+
+using windows::kRichTextStyleSheet;
 
 constexpr std::uint32_t kButtonFace = 0xD4D0C8;
 const char kHint[] = "如果当前不是最新版本，\r\n请登录官方下载最新版本，\r\n或者加QQ:800012345获取最新版本！";
@@ -31,7 +33,7 @@ class RichTextOnScreen : public ::testing::Test {
   Cairo::RefPtr<Cairo::ImageSurface> render(const std::string& html) {
     host_ = std::make_unique<test::HostWindow>(300, 150);
     view_ = std::make_unique<RichTextView>(RichTextSettings{html, std::string(kRichTextStyleSheet)},
-                                           [this](int event, const EventArgs& args) {
+                                           [this](RichTextView::Event event, const EventArgs& args) {
                                              events_.emplace_back(event, args);
                                              return DispatchResult{true, false, false};
                                            });
@@ -62,7 +64,7 @@ class RichTextOnScreen : public ::testing::Test {
   Glib::RefPtr<Gtk::CssProvider> face_;
   std::unique_ptr<test::HostWindow> host_;
   std::unique_ptr<RichTextView> view_;
-  std::vector<std::pair<int, EventArgs>> events_;
+  std::vector<std::pair<RichTextView::Event, EventArgs>> events_;
 };
 
 TEST_F(RichTextOnScreen, DrawsTheHintOnTheButtonFaceFromOnePixelIn) {
@@ -119,7 +121,7 @@ TEST_F(RichTextOnScreen, MessageLinksRaiseEventZeroWithTheirText) {
   press.y = y;
   gtk_widget_event(GTK_WIDGET(view_->widget().gobj()), reinterpret_cast<GdkEvent*>(&press));
   ASSERT_EQ(events_.size(), 1u);
-  EXPECT_EQ(events_[0].first, RichTextView::kLinkClicked);
+  EXPECT_EQ(events_[0].first, RichTextView::Event::kLinkClicked);
   EXPECT_EQ(events_[0].second, EventArgs{std::string("帮助")});
   // A link of another kind raises nothing.
   int width = 0, height = 0;

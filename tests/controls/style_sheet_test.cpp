@@ -5,10 +5,12 @@
 
 #include <string>
 
-#include "controls/hint_style_sheet.h"
+#include "windows/hint_style_sheet.h"
 
 namespace vantelo::controls {
 namespace {
+
+using windows::kRichTextStyleSheet;
 
 // The stored sheet must survive intact: a lost rule or a changed byte
 // changes how the hint looks.

@@ -9,12 +9,13 @@
 
 #include "app/fatal_error.h"
 #include "app/message_loop.h"
-#include "app/program_values.h"
-#include "app/shell.h"
+#include "app/window_actions.h"
+#include "update/program_versions.h"
 #include "app/start_up.h"
 
-using vantelo::app::EventBinding;
 using vantelo::app::WindowDescription;
+using vantelo::app::WindowEvent;
+using vantelo::controls::InputEvent;
 namespace app = vantelo::app;
 namespace controls = vantelo::controls;
 
@@ -38,7 +39,8 @@ WindowDescription window(const std::string& caption) {
   description.caption = caption;
   description.width = 300;
   description.height = 200;
-  description.controls = {{"按钮1", 10, 10, 100, 24, true, false, true, controls::ButtonSettings{"OK"}, {}, {}}};
+  description.controls = {{.name = "按钮1", .left = 10, .top = 10, .width = 100, .height = 24, .tabStop = true,
+                            .kind = app::Kind<controls::Button>{.settings = {.text = "OK"}}}};
   return description;
 }
 
@@ -51,10 +53,10 @@ void later(std::function<void()> step) { app::postMessage(std::move(step)); }
 
 int eventOrder() {
   static WindowDescription main = window("main");
-  main.bindings = {{app::kCreated, record("created")},
-                   {app::kMoved, record("moved")},
-                   {app::kResized, record("resized", [] { later([] { app::requestDestroy(main); }); })}};
-  return app::startUp(main);
+  main.on = {{WindowEvent::kCreated, record("created")},
+                   {WindowEvent::kMoved, record("moved")},
+                   {WindowEvent::kResized, record("resized", [] { later([] { app::requestDestroy(main); }); })}};
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 // created asks for its own window's destruction and then runs a nested loop
@@ -62,20 +64,20 @@ int eventOrder() {
 int destroyedInsideCreated() {
   static WindowDescription main = window("main");
   static WindowDescription doomed = window("doomed");
-  doomed.bindings = {{app::kCreated, record("doomed created",
+  doomed.on = {{WindowEvent::kCreated, record("doomed created",
                                             [] {
                                               app::requestDestroy(doomed);
                                               while (app::isWindowOpen(doomed)) g_main_context_iteration(nullptr, TRUE);
                                               trace("doomed gone inside created");
                                             })},
-                     {app::kMoved, record("doomed moved")}};
-  main.bindings = {{app::kCreated, record("main created", [] {
+                     {WindowEvent::kMoved, record("doomed moved")}};
+  main.on = {{WindowEvent::kCreated, record("main created", [] {
                       later([] {
                         trace(std::string("open returned ") + (app::openWindow(doomed, true) ? "true" : "false"));
                         app::requestDestroy(main);
                       });
                     })}};
-  return app::startUp(main);
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 // A window whose created handler only asks for its own destruction is still
@@ -83,17 +85,17 @@ int destroyedInsideCreated() {
 int destroyRequestedInCreated() {
   static WindowDescription main = window("main");
   static WindowDescription brief = window("brief");
-  brief.bindings = {{app::kCreated, record("brief created", [] { app::requestDestroy(brief); })},
-                    {app::kMoved, record("brief moved")},
-                    {app::kResized, record("brief resized")}};
-  main.bindings = {{app::kCreated, record("main created", [] {
+  brief.on = {{WindowEvent::kCreated, record("brief created", [] { app::requestDestroy(brief); })},
+                    {WindowEvent::kMoved, record("brief moved")},
+                    {WindowEvent::kResized, record("brief resized")}};
+  main.on = {{WindowEvent::kCreated, record("main created", [] {
                       later([] {
                         app::openWindow(brief, true);
                         trace("modal wait over, brief " + enabled(brief) + ", main " + enabled(main));
                         app::requestDestroy(main);
                       });
                     })}};
-  return app::startUp(main);
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 // Two modal windows nest; the inner one's created handler asks for the
@@ -102,28 +104,28 @@ int nestedModal() {
   static WindowDescription main = window("main");
   static WindowDescription outer = window("outer");
   static WindowDescription inner = window("inner");
-  inner.bindings = {{app::kCreated, record("inner created", [] {
+  inner.on = {{WindowEvent::kCreated, record("inner created", [] {
                        app::requestDestroy(outer);
                        later([] {
                          trace("inner wait ran the destroy: outer " + enabled(outer) + ", main " + enabled(main));
                          app::closeWindow(inner);
                        });
                      })}};
-  outer.bindings = {{app::kCreated, record("outer created", [] {
+  outer.on = {{WindowEvent::kCreated, record("outer created", [] {
                        later([] {
                          trace("main " + enabled(main) + " under outer");
                          app::openWindow(inner, true);
                          trace("inner returned: outer " + enabled(outer) + ", main " + enabled(main));
                        });
                      })}};
-  main.bindings = {{app::kCreated, record("main created", [] {
+  main.on = {{WindowEvent::kCreated, record("main created", [] {
                       later([] {
                         app::openWindow(outer, true);
                         trace("outer returned: main " + enabled(main));
                         app::requestDestroy(main);
                       });
                     })}};
-  return app::startUp(main);
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 // The quit message arriving inside a modal wait ends that wait first, then
@@ -131,21 +133,21 @@ int nestedModal() {
 int quitInsideModal() {
   static WindowDescription main = window("main");
   static WindowDescription dialog = window("dialog");
-  dialog.bindings = {{app::kCreated, record("dialog created", [] { app::postQuit(0); })}};
-  main.bindings = {{app::kCreated, record("main created", [] {
+  dialog.on = {{WindowEvent::kCreated, record("dialog created", [] { app::postQuit(0); })}};
+  main.on = {{WindowEvent::kCreated, record("main created", [] {
                       later([] {
                         app::openWindow(dialog, true);
                         trace("modal wait returned, dialog " + enabled(dialog));
                       });
                     })}};
-  return app::startUp(main);
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 // Opening an open window only brings it forward.
 int reopen() {
   static WindowDescription main = window("main");
   static int created = 0;
-  main.bindings = {{app::kCreated, [](const controls::EventArgs&) -> std::optional<bool> {
+  main.on = {{WindowEvent::kCreated, [](const controls::EventArgs&) -> std::optional<bool> {
                       ++created;
                       later([] {
                         trace(std::string("second open ") + (app::openWindow(main, false) ? "true" : "false") +
@@ -154,35 +156,38 @@ int reopen() {
                       });
                       return std::nullopt;
                     }}};
-  return app::startUp(main);
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 // What a handler hands back, as dispatchEvent reports it.
 int dispatchResults() {
   static WindowDescription main = window("main");
-  main.controls[0].bindings = {
-      {0, [](const controls::EventArgs&) -> std::optional<bool> { return std::nullopt; }},
-      {1, [](const controls::EventArgs&) -> std::optional<bool> { return false; }},
-      {2, [](const controls::EventArgs&) -> std::optional<bool> { return true; }},
-      {3, [](const controls::EventArgs& args) -> std::optional<bool> { return std::get<int>(args.at(0)) > 5; }},
+  std::get<app::Kind<controls::Button>>(main.controls[0].kind).on = {
+      {controls::Button::Event::kClicked, [](const controls::EventArgs&) -> std::optional<bool> { return std::nullopt; }},
+      {InputEvent::kLeftButtonDown, [](const controls::EventArgs&) -> std::optional<bool> { return false; }},
+      {InputEvent::kLeftButtonUp, [](const controls::EventArgs&) -> std::optional<bool> { return true; }},
+      {InputEvent::kMouseMove,
+       [](const controls::EventArgs& args) -> std::optional<bool> { return std::get<int>(args.at(0)) > 5; }},
   };
-  main.bindings = {{app::kCreated, record("main created", [] {
+  main.on = {{WindowEvent::kCreated, record("main created", [] {
                       later([] {
                         auto show = [](const char* what, controls::DispatchResult r) {
                           trace(std::string(what) + ": delivered " + (r.delivered ? "1" : "0") + " hasResult " +
                                 (r.hasResult ? "1" : "0") + " result " + (r.result ? "1" : "0") + " refused " +
                                 (r.refused() ? "1" : "0"));
                         };
-                        show("unbound", app::dispatchEvent(main, "按钮1", 9, {}));
-                        show("unknown control", app::dispatchEvent(main, "按钮9", 0, {}));
-                        show("no value", app::dispatchEvent(main, "按钮1", 0, {}));
-                        show("false", app::dispatchEvent(main, "按钮1", 1, {}));
-                        show("true", app::dispatchEvent(main, "按钮1", 2, {}));
-                        show("argument 7", app::dispatchEvent(main, "按钮1", 3, {7}));
+                        // An event of another kind, though first of its enum as clicked is.
+                        show("unbound",
+                             app::dispatchEvent(main, "按钮1", controls::PageView::Event::kAboutToNavigate, {}));
+                        show("unknown control", app::dispatchEvent(main, "按钮9", controls::Button::Event::kClicked, {}));
+                        show("no value", app::dispatchEvent(main, "按钮1", controls::Button::Event::kClicked, {}));
+                        show("false", app::dispatchEvent(main, "按钮1", InputEvent::kLeftButtonDown, {}));
+                        show("true", app::dispatchEvent(main, "按钮1", InputEvent::kLeftButtonUp, {}));
+                        show("argument 7", app::dispatchEvent(main, "按钮1", InputEvent::kMouseMove, {7}));
                         app::requestDestroy(main);
                       });
                     })}};
-  return app::startUp(main);
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 // The fatal error: the box is answered by a timer, the process ends with 255
@@ -203,8 +208,8 @@ int fatal() {
     return G_SOURCE_CONTINUE;
   }, nullptr);
   static WindowDescription main = window("main");
-  main.bindings = {{app::kCreated, record("main created", [] { app::fatalError("载入启动窗口失败", 0); })}};
-  return app::startUp(main);
+  main.on = {{WindowEvent::kCreated, record("main created", [] { app::fatalError("载入启动窗口失败", 0); })}};
+  return app::startUp(main, {vantelo::update::releaseProgramVersions});
 }
 
 }  // namespace
@@ -212,8 +217,8 @@ int fatal() {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const std::string scenario = argv[1];
-  app::programValues().currentVersion = "1.0";
-  app::programValues().fetchedVersion = "0.9";
+  vantelo::update::programVersions().currentVersion = "1.0";
+  vantelo::update::programVersions().fetchedVersion = "0.9";
   int status = 2;
   if (scenario == "event-order") status = eventOrder();
   if (scenario == "destroyed-inside-created") status = destroyedInsideCreated();
@@ -223,7 +228,7 @@ int main(int argc, char** argv) {
   if (scenario == "reopen") status = reopen();
   if (scenario == "dispatch") status = dispatchResults();
   if (scenario == "fatal") status = fatal();
-  const bool released = !app::programValues().currentVersion && !app::programValues().fetchedVersion;
+  const bool released = !vantelo::update::programVersions().currentVersion && !vantelo::update::programVersions().fetchedVersion;
   trace(std::string("exit ") + std::to_string(status) + (released ? ", values released" : ", values kept"));
   return status;
 }

@@ -1,6 +1,6 @@
-#include "controls/hint_style_sheet.h"
+#include "windows/hint_style_sheet.h"
 
-namespace vantelo::controls {
+namespace vantelo::windows {
 
 namespace {
 // Kept byte for byte as published, odd spacing included ("p  {").
@@ -26,4 +26,4 @@ constexpr char kSheet[] =
 
 const std::string_view kRichTextStyleSheet(kSheet, sizeof kSheet - 1);
 
-}  // namespace vantelo::controls
+}  // namespace vantelo::windows

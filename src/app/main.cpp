@@ -1,4 +1,0 @@
-#include "app/start_up.h"
-#include "windows/main_window.h"
-
-int main() { return vantelo::app::startUp(vantelo::windows::mainWindow()); }
