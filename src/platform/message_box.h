@@ -5,29 +5,18 @@
 namespace vantelo::platform {
 
 // Style numbers follow the Win32 MB_ values: the low nibble picks the
-// buttons, the next one the icon. Other bits are ignored.
+// buttons (0 to 5, in this order), the next one the icon (0x10 to 0x40).
+// Other bits are ignored.
 namespace message_box_style {
-inline constexpr int kOk = 0x0;
-inline constexpr int kOkCancel = 0x1;
-inline constexpr int kAbortRetryIgnore = 0x2;
-inline constexpr int kYesNoCancel = 0x3;
-inline constexpr int kYesNo = 0x4;
-inline constexpr int kRetryCancel = 0x5;
-inline constexpr int kIconError = 0x10;
-inline constexpr int kIconQuestion = 0x20;
-inline constexpr int kIconWarning = 0x30;
-inline constexpr int kIconInformation = 0x40;
+enum : int {
+  kOk, kOkCancel, kAbortRetryIgnore, kYesNoCancel, kYesNo, kRetryCancel,
+  kIconError = 0x10, kIconQuestion = 0x20, kIconWarning = 0x30, kIconInformation = 0x40
+};
 }  // namespace message_box_style
 
-// The number of the button that closed a box.
+// The number of the button that closed a box, 0 to 6 in this order.
 namespace message_box_button {
-inline constexpr int kOk = 0;
-inline constexpr int kCancel = 1;
-inline constexpr int kAbort = 2;
-inline constexpr int kRetry = 3;
-inline constexpr int kIgnore = 4;
-inline constexpr int kYes = 5;
-inline constexpr int kNo = 6;
+enum : int { kOk, kCancel, kAbort, kRetry, kIgnore, kYes, kNo };
 }  // namespace message_box_button
 
 inline constexpr char kDefaultMessageBoxCaption[] = "信息：";
