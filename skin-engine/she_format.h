@@ -16,20 +16,20 @@ inline constexpr std::uint16_t kSheFormatVersion = 1;
 inline constexpr std::size_t kSheHeaderLength = 20;
 
 struct SkinContent {
-    std::string name;        // UTF-8, no NUL
-    std::string stylesheet;  // UTF-8 GTK CSS, no NUL
+  std::string name;        // UTF-8, no NUL
+  std::string stylesheet;  // UTF-8 GTK CSS, no NUL
 };
 
 enum class ParseStatus {
-    ok,
-    noData,              // null pointer or zero length: not a skin at all
-    badMagic,            // does not start with ".SHE"
-    truncatedHeader,     // shorter than the fixed header
-    unsupportedVersion,  // format version other than 1
-    badHeaderLength,     // header length field is not 20
-    lengthMismatch,      // header + name + stylesheet != block length
-    badChecksum,         // CRC-32 of name + stylesheet does not match
-    invalidText,         // name or stylesheet is not UTF-8, or holds a NUL
+  ok,
+  noData,              // null pointer or zero length: not a skin at all
+  badMagic,            // does not start with ".SHE"
+  truncatedHeader,     // shorter than the fixed header
+  unsupportedVersion,  // format version other than 1
+  badHeaderLength,     // header length field is not 20
+  lengthMismatch,      // header + name + stylesheet != block length
+  badChecksum,         // CRC-32 of name + stylesheet does not match
+  invalidText,         // name or stylesheet is not UTF-8, or holds a NUL
 };
 
 // Checks the block and, only when it is well formed, copies name and

@@ -10,13 +10,13 @@
 namespace vantelo::skinengine {
 
 struct JoinSource {
-    std::string_view fileName;  // for messages only
-    std::string_view text;
+  std::string_view fileName;  // for messages only
+  std::string_view text;
 };
 
 struct JoinResult {
-    std::string stylesheet;  // the joined stylesheet when error is empty
-    std::string error;       // names the file, the line and the key at fault
+  std::string stylesheet;  // the joined stylesheet when error is empty
+  std::string error;       // names the file, the line and the key at fault
 };
 
 // `number` is the skin's number as its palette's file name spells it ("07");

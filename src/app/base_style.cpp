@@ -16,10 +16,16 @@ void installBaseStyle() {
       "window.vantelo-message-box.csd, window.vantelo-message-box.solid-csd"
       " { padding: 0; margin: 0; border-radius: 0; box-shadow: none; }\n"
       "window.vantelo-message-box decoration"
-      " { margin: 0; padding: 0; border-radius: 0; box-shadow: none; border: " + border + " solid #a9a9a9; }\n"
-      ".vantelo-frame { margin: 0; padding: 0; border: " + border + " solid #a9a9a9; }\n"
+      " { margin: 0; padding: 0; border-radius: 0; box-shadow: none; border: " +
+      border +
+      " solid #a9a9a9; }\n"
+      ".vantelo-frame { margin: 0; padding: 0; border: " +
+      border +
+      " solid #a9a9a9; }\n"
       ".vantelo-frame.fullscreen { border-width: 0; }\n"
-      ".vantelo-titlebar { min-height: " + title + "; padding: 0 2px; margin: 0; border-width: 0;"
+      ".vantelo-titlebar { min-height: " +
+      title +
+      "; padding: 0 2px; margin: 0; border-width: 0;"
       " border-radius: 0; box-shadow: none; }\n"
       ".vantelo-titlebar .title { margin: 0 4px; padding: 0; font-size: 9pt; }\n"
       ".vantelo-titlebar-icon { margin: 0 0 0 2px; padding: 0; }\n"

@@ -17,8 +17,8 @@ const Handler* boundHandler(const WindowDescription& description, const std::str
 
 }  // namespace
 
-controls::DispatchResult dispatchEvent(const WindowDescription& description, const std::string& control,
-                                       EventKey event, const controls::EventArgs& args) {
+controls::DispatchResult dispatchEvent(const WindowDescription& description, const std::string& control, EventKey event,
+                                       const controls::EventArgs& args) {
   const Handler* handler = boundHandler(description, control, event);
   if (handler == nullptr) return {};
   // While a handler runs, the windows it may close keep their objects.

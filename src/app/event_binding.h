@@ -17,8 +17,7 @@ using Handler = std::function<std::optional<bool>(const controls::EventArgs&)>;
 class EventKey {
  public:
   template <class Event>
-    requires std::is_enum_v<Event>
-  EventKey(Event event) : kind_(&kKindTag<Event>), value_(static_cast<int>(event)) {}
+  requires std::is_enum_v<Event> EventKey(Event event) : kind_(&kKindTag<Event>), value_(static_cast<int>(event)) {}
   bool operator==(const EventKey&) const = default;
 
  private:

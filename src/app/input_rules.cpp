@@ -63,9 +63,8 @@ bool reportLeaveOutside(InputEventAt& at) {
 
 // In order: holds first, then the window's own moves and keys, then the
 // control's handlers.
-constexpr InputRule kInputRules[] = {holdBehindMessageBox, holdDisabledWindow, startDragOnPress,
-                                     followDrag,           walkTabStops,       escapeLeavesOrCloses,
-                                     reportLeaveOutside,   raiseRawInput};
+constexpr InputRule kInputRules[] = {holdBehindMessageBox, holdDisabledWindow,   startDragOnPress,   followDrag,
+                                     walkTabStops,         escapeLeavesOrCloses, reportLeaveOutside, raiseRawInput};
 
 void handleEvent(GdkEvent* event, gpointer) {
   GtkWidget* eventWidget = gtk_get_event_widget(event);

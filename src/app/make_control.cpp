@@ -24,16 +24,15 @@ std::unique_ptr<controls::Control> makeControl(const ControlEntry& entry, EventR
   return std::visit(Overloaded{
                         []<class C>(const Kind<C>& kind) -> Made
                           requires RaisesNone<C>
-                        { return std::make_unique<C>(kind.settings); },
-                        [&route]<class C>(const Kind<C>& kind) -> Made
-                          requires RaisesEvents<C>
-                        {
-                          controls::EventSink<OwnEvents<C>> sink = [route](auto event, const auto& args) {
-                            return route(event, args);
-                          };
-                          return std::make_unique<C>(kind.settings, std::move(sink));
-                        },
-                    },
+                        { return std::make_unique<C>(kind.settings);
+}
+, [&route]<class C>(const Kind<C>& kind) -> Made requires RaisesEvents<C> {
+  controls::EventSink<OwnEvents<C>> sink = [route](auto event, const auto& args) { return route(event, args); };
+  return std::make_unique<C>(kind.settings, std::move(sink));
+}
+,
+}  // namespace vantelo::app
+,
                     entry.kind);
 }
 

@@ -94,10 +94,10 @@ bool buildControls(OpenWindow& window) {
   window.controls.resize(description.controls.size());
   for (std::size_t i = description.controls.size(); i-- > 0;) {
     const ControlEntry& entry = description.controls[i];
-    auto control = makeControl(entry, [owner = &description, name = entry.name](EventKey event,
-                                                                                const controls::EventArgs& args) {
-      return dispatchEvent(*owner, name, event, args);
-    });
+    auto control =
+        makeControl(entry, [owner = &description, name = entry.name](EventKey event, const controls::EventArgs& args) {
+          return dispatchEvent(*owner, name, event, args);
+        });
     if (!control || !placeControl(window, i, *control)) return false;
     followFullScreen(window.serial, *control);
     control->widget().set_sensitive(entry.enabled);
@@ -111,7 +111,10 @@ void showControls(OpenWindow& window) {
   gtk_widget_realize(GTK_WIDGET(window.frame->gobj()));
   for (std::size_t i = 0; i < window.controls.size(); ++i) {
     Gtk::Widget& widget = window.controls[i]->widget();
-    if (window.description->controls[i].visible) widget.show_all(); else widget.hide();
+    if (window.description->controls[i].visible)
+      widget.show_all();
+    else
+      widget.hide();
     if (widget.get_visible() && !widget.get_realized()) gtk_widget_realize(widget.gobj());
   }
   restack(window);

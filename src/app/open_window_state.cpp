@@ -1,6 +1,5 @@
 #include "app/open_window_state.h"
 
-
 namespace vantelo::app {
 
 int OpenWindow::controlIndexOf(const GtkWidget* widget) const {

@@ -25,17 +25,17 @@ std::optional<RawInput> rawInputOf(const GdkEvent& event) {
     case GDK_BUTTON_PRESS:
     case GDK_BUTTON_RELEASE: {
       const bool press = event.type == GDK_BUTTON_PRESS;
-      if (event.button.button == 1) return RawInput{press ? kLeftButtonDown : kLeftButtonUp, event.button.x, event.button.y, event.button.state};
-      if (event.button.button == 3) return RawInput{press ? kRightButtonDown : kRightButtonUp, event.button.x, event.button.y, event.button.state};
+      if (event.button.button == 1)
+        return RawInput{press ? kLeftButtonDown : kLeftButtonUp, event.button.x, event.button.y, event.button.state};
+      if (event.button.button == 3)
+        return RawInput{press ? kRightButtonDown : kRightButtonUp, event.button.x, event.button.y, event.button.state};
       return std::nullopt;
     }
     case GDK_2BUTTON_PRESS:
       if (event.button.button != 1) return std::nullopt;
       return RawInput{kLeftDoubleClick, event.button.x, event.button.y, event.button.state};
-    case GDK_MOTION_NOTIFY:
-      return RawInput{kMouseMove, event.motion.x, event.motion.y, event.motion.state};
-    default:
-      return std::nullopt;
+    case GDK_MOTION_NOTIFY: return RawInput{kMouseMove, event.motion.x, event.motion.y, event.motion.state};
+    default: return std::nullopt;
   }
 }
 
@@ -58,10 +58,8 @@ bool isInput(GdkEventType type) {
     case GDK_TOUCH_END:
     case GDK_TOUCH_CANCEL:
     case GDK_TOUCHPAD_SWIPE:
-    case GDK_TOUCHPAD_PINCH:
-      return true;
-    default:
-      return false;
+    case GDK_TOUCHPAD_PINCH: return true;
+    default: return false;
   }
 }
 
@@ -71,7 +69,8 @@ bool raiseRawInput(InputEventAt& at) {
   if (!raw) return false;
   // Coordinates relative to the control, whichever of its windows got the event.
   int x = static_cast<int>(raw->x), y = static_cast<int>(raw->y);
-  if (at.widget != nullptr) gtk_widget_translate_coordinates(at.widget, at.overControl()->widget().gobj(), x, y, &x, &y);
+  if (at.widget != nullptr)
+    gtk_widget_translate_coordinates(at.widget, at.overControl()->widget().gobj(), x, y, &x, &y);
   const ControlEntry& entry = at.window.description->controls[static_cast<std::size_t>(at.control)];
   return dispatchEvent(*at.window.description, entry.name, raw->event, {x, y, keyState(raw->state)}).refused();
 }

@@ -24,7 +24,7 @@ struct OwnEventsOf {
   using type = NoOwnEvents;
 };
 template <class C>
-  requires requires { typename C::Event; }
+requires requires { typename C::Event; }
 struct OwnEventsOf<C> {
   using type = typename C::Event;
 };

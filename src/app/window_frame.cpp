@@ -19,9 +19,8 @@ namespace {
 void keepTabKeysFromFocusChain(GtkWindow* window, GtkDirectionType, gpointer) {
   GdkEvent* event = gtk_get_current_event();
   if (event == nullptr) return;
-  if (event->type == GDK_KEY_PRESS &&
-      (event->key.keyval == GDK_KEY_Tab || event->key.keyval == GDK_KEY_ISO_Left_Tab ||
-       event->key.keyval == GDK_KEY_KP_Tab)) {
+  if (event->type == GDK_KEY_PRESS && (event->key.keyval == GDK_KEY_Tab || event->key.keyval == GDK_KEY_ISO_Left_Tab ||
+                                       event->key.keyval == GDK_KEY_KP_Tab)) {
     g_signal_stop_emission_by_name(window, "move-focus");
   }
   gdk_event_free(event);
@@ -121,9 +120,9 @@ bool WindowFrame::followDrag(const GdkEventMotion& motion) {
     endDrag();
     return false;
   }
-  drag_.moving = drag_.moving || gtk_drag_check_threshold(GTK_WIDGET(gobj()), static_cast<int>(drag_.xRoot),
-                                                          static_cast<int>(drag_.yRoot), static_cast<int>(motion.x_root),
-                                                          static_cast<int>(motion.y_root));
+  drag_.moving = drag_.moving || gtk_drag_check_threshold(
+                                     GTK_WIDGET(gobj()), static_cast<int>(drag_.xRoot), static_cast<int>(drag_.yRoot),
+                                     static_cast<int>(motion.x_root), static_cast<int>(motion.y_root));
   if (!drag_.moving) return false;
   move(drag_.windowX + static_cast<int>(motion.x_root - drag_.xRoot),
        drag_.windowY + static_cast<int>(motion.y_root - drag_.yRoot));

@@ -2,8 +2,8 @@
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/menu.h>
-#include <memory>
 #include <gtkmm/window.h>
+#include <memory>
 
 #include "app/client_area.h"
 #include "app/title_bar.h"

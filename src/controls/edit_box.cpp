@@ -94,8 +94,18 @@ EditBox::EditBox(const EditBoxSettings& settings) : readOnly_(settings.readOnly)
 
   if (settings.hideSelection) {
     showSelection(false);
-    view_.signal_focus_in_event().connect([this](GdkEventFocus*) { showSelection(true); return false; }, false);
-    view_.signal_focus_out_event().connect([this](GdkEventFocus*) { showSelection(false); return false; }, false);
+    view_.signal_focus_in_event().connect(
+        [this](GdkEventFocus*) {
+          showSelection(true);
+          return false;
+        },
+        false);
+    view_.signal_focus_out_event().connect(
+        [this](GdkEventFocus*) {
+          showSelection(false);
+          return false;
+        },
+        false);
   }
 }
 
@@ -109,14 +119,17 @@ void EditBox::applyStyle(const EditBoxSettings& settings) {
   const std::string background = cssColour(settings.backgroundColour);
   std::string family = cssString(settings.fontFace);
   if (settings.fixedPitch) family += ", monospace";
-  const std::string css =
-      "scrolledwindow, textview, textview text { background-color: " + background + "; color: " + text + "; }\n"
-      // A pixel size, not one that follows the screen's dots per inch.
-      "textview { -gtk-dpi: 96; font-family: " + family + "; font-size: " +
-      std::to_string(settings.fontPixelHeight) + "px; font-weight: normal; font-style: normal; }\n"
-      // An unfocused box shows its selection like the rest of its text.
-      "textview." + std::string(kHiddenSelectionClass) + " text selection { background-color: " + background +
-      "; color: " + text + "; }\n";
+  const std::string css = "scrolledwindow, textview, textview text { background-color: " + background +
+                          "; color: " + text +
+                          "; }\n"
+                          // A pixel size, not one that follows the screen's dots per inch.
+                          "textview { -gtk-dpi: 96; font-family: " +
+                          family + "; font-size: " + std::to_string(settings.fontPixelHeight) +
+                          "px; font-weight: normal; font-style: normal; }\n"
+                          // An unfocused box shows its selection like the rest of its text.
+                          "textview." +
+                          std::string(kHiddenSelectionClass) + " text selection { background-color: " + background +
+                          "; color: " + text + "; }\n";
   style_ = Gtk::CssProvider::create();
   style_->load_from_data(css);
   // Above the skin's rules: the box keeps its own colours and font.

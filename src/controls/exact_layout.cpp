@@ -12,7 +12,8 @@ ExactLayout::ExactLayout(bool ownWindow) { set_has_window(ownWindow); }
 
 void ExactLayout::place(Gtk::Widget& child, int left, int top, int width, int height) {
   auto* rect = new GdkRectangle{left, top, std::max(width, 0), std::max(height, 0)};
-  g_object_set_data_full(G_OBJECT(child.gobj()), kRectKey, rect, [](gpointer p) { delete static_cast<GdkRectangle*>(p); });
+  g_object_set_data_full(G_OBJECT(child.gobj()), kRectKey, rect,
+                         [](gpointer p) { delete static_cast<GdkRectangle*>(p); });
   if (child.get_parent() == this) {
     move(child, left, top);
     queue_resize();

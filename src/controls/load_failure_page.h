@@ -15,8 +15,8 @@ struct PageRegion {
 // that holds the view knows which part of the page it shows and what the
 // page is; the view knows neither.
 struct LoadFailureWording {
-  PageRegion shown;                      // where the message must sit to be seen
-  std::string server = "网页服务器";     // the server, as the message names it
+  PageRegion shown;                   // where the message must sit to be seen
+  std::string server = "网页服务器";  // the server, as the message names it
 };
 
 // Why a page did not load, as a user would tell it apart.

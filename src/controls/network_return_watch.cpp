@@ -35,8 +35,8 @@ struct NetworkReturnWatch::Signals {
     NetworkReturnWatch* watch = self(data);
     watch->systemBus_ = bus;
     watch->sleepSubscription_ = g_dbus_connection_signal_subscribe(
-        bus, "org.freedesktop.login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
-        "/org/freedesktop/login1", nullptr, G_DBUS_SIGNAL_FLAGS_NONE, sleep, watch, nullptr);
+        bus, "org.freedesktop.login1", "org.freedesktop.login1.Manager", "PrepareForSleep", "/org/freedesktop/login1",
+        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, sleep, watch, nullptr);
   }
 };
 

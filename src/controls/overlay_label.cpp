@@ -8,8 +8,8 @@ OverlayLabel::OverlayLabel(const OverlayLabelSettings&) {
   box_.set_visible_window(false);
   box_.set_above_child(true);
   box_.set_can_focus(false);
-  box_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK |
-                  Gdk::SCROLL_MASK | Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+  box_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::SCROLL_MASK |
+                  Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
   box_.get_style_context()->add_class("vantelo-overlay");
   // Swallow everything so that nothing propagates to containers beneath.
   box_.signal_button_press_event().connect([](GdkEventButton*) { return true; });

@@ -49,10 +49,11 @@ struct PageDownloads::Signals {
     }
     if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-    SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(
-        webkit_response_policy_decision_get_response(response));
-    const bool saved = !webkit_response_policy_decision_is_mime_type_supported(response) ||
-                       (headers != nullptr && isAttachment(soup_message_headers_get_one(headers, "Content-Disposition")));
+    SoupMessageHeaders* headers =
+        webkit_uri_response_get_http_headers(webkit_response_policy_decision_get_response(response));
+    const bool saved =
+        !webkit_response_policy_decision_is_mime_type_supported(response) ||
+        (headers != nullptr && isAttachment(soup_message_headers_get_one(headers, "Content-Disposition")));
     if (!saved) return FALSE;
     const std::string address = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
     webkit_policy_decision_ignore(decision);

@@ -26,8 +26,8 @@ struct PageLoadRecovery::Signals {
   static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* address, GError* error, gpointer data) {
     PageLoadRecovery* recovery = self(data);
     std::optional<LoadFailure> failure = classifyLoadError(error);
-    if (recovery->httpStatus_ != 0 && g_error_matches(error, WEBKIT_POLICY_ERROR,
-                                                       WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+    if (recovery->httpStatus_ != 0 &&
+        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
       failure = LoadFailure::kHttpStatus;
     }
     if (!failure) return FALSE;  // the engine's own handling: nothing is shown for these

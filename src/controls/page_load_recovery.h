@@ -51,9 +51,9 @@ class PageLoadRecovery {
   std::string ownAddress_;
   LoadFailureWording wording_;
   State state_ = State::kShowingPage;
-  std::string lastShown_;        // the address of the last real page committed
-  std::string retryAddress_;     // what the next try loads
-  int httpStatus_ = 0;           // an error status that stopped the current load
+  std::string lastShown_;           // the address of the last real page committed
+  std::string retryAddress_;        // what the next try loads
+  int httpStatus_ = 0;              // an error status that stopped the current load
   bool ownPageCommitting_ = false;  // the next commit is the program's page
   unsigned timer_ = 0;
   RetrySchedule schedule_;

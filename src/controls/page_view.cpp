@@ -40,8 +40,8 @@ struct PageView::Signals {
     return view->sink_ ? view->sink_(event, args) : DispatchResult{};
   }
 
-  static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                               WebKitPolicyDecisionType type, gpointer data) {
+  static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                               gpointer data) {
     PageView* view = self(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
       g_object_ref(decision);
@@ -98,9 +98,7 @@ struct PageView::Signals {
     PageView* view = self(data);
     std::weak_ptr<bool> alive = view->alive_;
     switch (event) {
-      case WEBKIT_LOAD_STARTED:
-        raise(view, kLoadStarted);
-        break;
+      case WEBKIT_LOAD_STARTED: raise(view, kLoadStarted); break;
       case WEBKIT_LOAD_COMMITTED:
         view->dialogFlood_.pageCommitted();
         raise(view, kNavigated);
@@ -110,8 +108,7 @@ struct PageView::Signals {
         if (alive.expired()) return;
         raise(view, kDocumentReady);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -232,9 +229,10 @@ PageView::PageView(const PageViewSettings& settings, EventSink<Event> sink)
   // The page's live TV starts, with sound, as soon as the page asks: the
   // engine's default lets only silent media play by itself, and the page's
   // play button may sit under an overlay or outside the framed region.
-  WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedWebContext(), "website-policies",
-                                       policies, nullptr));
+  WebKitWebsitePolicies* policies =
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+  view_ = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedWebContext(), "website-policies", policies, nullptr));
   g_object_unref(policies);
   g_object_ref_sink(view_);
   widget_ = Glib::wrap(GTK_WIDGET(view_));
@@ -283,8 +281,7 @@ PageView::PageView(const PageViewSettings& settings, EventSink<Event> sink)
       {"leave-fullscreen", G_CALLBACK(Signals::leaveFullScreen)},
   };
   for (const auto& [signal, handler] : engineSignals) g_signal_connect(view_, signal, handler, this);
-  g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed",
-                   G_CALLBACK(Signals::historyChanged), this);
+  g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed", G_CALLBACK(Signals::historyChanged), this);
   wakeLock_ = std::make_unique<PlaybackWakeLock>(view_);
 
   if (!settings.url.empty()) webkit_web_view_load_uri(view_, settings.url.c_str());

@@ -22,7 +22,7 @@ enum class TextSize { kSmallest, kSmaller, kMedium, kLarger, kLargest };
 
 struct PageViewSettings {
   std::string url;
-  bool silent = false;   // no dialog of the engine is ever shown
+  bool silent = false;  // no dialog of the engine is ever shown
   TextSize textSize = TextSize::kMedium;
   LoadFailureWording failureWording;  // what the view says when its page will not load
 };

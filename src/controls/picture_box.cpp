@@ -34,9 +34,7 @@ bool PictureBox::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
       cr->set_source(image_, 0, 0);
       break;
     }
-    case PictureDisplay::kNaturalSize:
-      cr->set_source(image_, 0, 0);
-      break;
+    case PictureDisplay::kNaturalSize: cr->set_source(image_, 0, 0); break;
   }
   cr->rectangle(0, 0, imageWidth, imageHeight);
   cr->fill();

@@ -9,7 +9,7 @@ namespace vantelo::controls {
 enum class PictureDisplay {
   kNaturalSize,  // at the top-left corner
   kStretched,
-  kCentred,      // shrunk to fit, never grown
+  kCentred,  // shrunk to fit, never grown
 };
 
 struct PictureBoxSettings {

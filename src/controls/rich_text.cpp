@@ -19,8 +19,8 @@ std::string lower(std::string_view text) {
 }
 
 bool isBlock(const std::string& tag) {
-  static const char* const kBlocks[] = {"p",  "div", "h1", "h2",         "h3", "h4", "h5", "h6",
-                                        "pre", "ul", "ol", "blockquote", "li", "table", "tr", "hr"};
+  static const char* const kBlocks[] = {"p",   "div", "h1", "h2",         "h3", "h4",    "h5", "h6",
+                                        "pre", "ul",  "ol", "blockquote", "li", "table", "tr", "hr"};
   return std::any_of(std::begin(kBlocks), std::end(kBlocks), [&](const char* block) { return tag == block; });
 }
 
@@ -145,9 +145,9 @@ std::size_t decodeEntity(std::string_view html, std::size_t at, std::string& out
   static const struct {
     const char* name;
     std::uint32_t codePoint;
-  } kNamed[] = {{"amp", '&'},     {"lt", '<'},       {"gt", '>'},       {"quot", '"'},    {"apos", '\''},
-                {"nbsp", 0x00A0}, {"copy", 0x00A9},  {"reg", 0x00AE},   {"middot", 0x00B7}, {"times", 0x00D7},
-                {"mdash", 0x2014}, {"ndash", 0x2013}, {"hellip", 0x2026}, {"ldquo", 0x201C}, {"rdquo", 0x201D}};
+  } kNamed[] = {{"amp", '&'},      {"lt", '<'},       {"gt", '>'},        {"quot", '"'},      {"apos", '\''},
+                {"nbsp", 0x00A0},  {"copy", 0x00A9},  {"reg", 0x00AE},    {"middot", 0x00B7}, {"times", 0x00D7},
+                {"mdash", 0x2014}, {"ndash", 0x2013}, {"hellip", 0x2026}, {"ldquo", 0x201C},  {"rdquo", 0x201D}};
   for (const auto& entity : kNamed) {
     if (name == entity.name) {
       appendUtf8(out, entity.codePoint);
@@ -368,7 +368,8 @@ RichText parseRichText(std::string_view html, const std::vector<StyleRule>& shee
         continue;
       }
       const char next = i + 1 < input.size() ? input[i + 1] : '\0';
-      const bool startsTag = std::isalpha(static_cast<unsigned char>(next)) || next == '/' || next == '!' || next == '?';
+      const bool startsTag =
+          std::isalpha(static_cast<unsigned char>(next)) || next == '/' || next == '!' || next == '?';
       const std::size_t end = startsTag ? tagEnd(input, i) : std::string_view::npos;
       if (end == std::string_view::npos) {
         pending += '<';

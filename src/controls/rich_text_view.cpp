@@ -38,9 +38,10 @@ PangoAttrList* richTextAttributes(const RichText& content, int hoveredLink) {
     insert(list, pango_attr_size_new(static_cast<int>(style.fontSizePt * PANGO_SCALE + 0.5)), run);
     insert(list, pango_attr_weight_new(style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL), run);
     insert(list, pango_attr_style_new(style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL), run);
-    insert(list,
-           pango_attr_foreground_new(channel16(style.colour, 16), channel16(style.colour, 8), channel16(style.colour, 0)),
-           run);
+    insert(
+        list,
+        pango_attr_foreground_new(channel16(style.colour, 16), channel16(style.colour, 8), channel16(style.colour, 0)),
+        run);
     if (style.underline) insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), run);
     if (style.strikeThrough) insert(list, pango_attr_strikethrough_new(TRUE), run);
     if (style.background) {

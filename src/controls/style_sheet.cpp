@@ -103,11 +103,10 @@ struct NamedColour {
 };
 
 constexpr NamedColour kColours[] = {
-    {"black", 0x000000},  {"white", 0xFFFFFF},   {"red", 0xFF0000},    {"green", 0x008000},
-    {"blue", 0x0000FF},   {"yellow", 0xFFFF00},  {"gray", 0x808080},   {"grey", 0x808080},
-    {"silver", 0xC0C0C0}, {"maroon", 0x800000},  {"navy", 0x000080},   {"purple", 0x800080},
-    {"teal", 0x008080},   {"olive", 0x808000},   {"lime", 0x00FF00},   {"aqua", 0x00FFFF},
-    {"cyan", 0x00FFFF},   {"fuchsia", 0xFF00FF}, {"magenta", 0xFF00FF}, {"orange", 0xFFA500},
+    {"black", 0x000000},  {"white", 0xFFFFFF},  {"red", 0xFF0000},     {"green", 0x008000},   {"blue", 0x0000FF},
+    {"yellow", 0xFFFF00}, {"gray", 0x808080},   {"grey", 0x808080},    {"silver", 0xC0C0C0},  {"maroon", 0x800000},
+    {"navy", 0x000080},   {"purple", 0x800080}, {"teal", 0x008080},    {"olive", 0x808000},   {"lime", 0x00FF00},
+    {"aqua", 0x00FFFF},   {"cyan", 0x00FFFF},   {"fuchsia", 0xFF00FF}, {"magenta", 0xFF00FF}, {"orange", 0xFFA500},
 };
 
 }  // namespace

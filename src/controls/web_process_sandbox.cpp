@@ -22,8 +22,8 @@ bool probe() {
   gchar* proxy = g_find_program_in_path("xdg-dbus-proxy");
   bool works = false;
   if (bwrap != nullptr && proxy != nullptr) {
-    const std::array<const char*, 11> argv{bwrap, "--ro-bind", "/", "/", "--proc", "/proc",
-                                           "--dev", "/dev", "--unshare-all", "true", nullptr};
+    const std::array<const char*, 11> argv{bwrap,  "--ro-bind",     "/",    "/",    "--proc", "/proc", "--dev",
+                                           "/dev", "--unshare-all", "true", nullptr};
     gint status = 0;
     works = g_spawn_sync(nullptr, const_cast<gchar**>(argv.data()), nullptr,
                          static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL), nullptr,
@@ -31,10 +31,10 @@ bool probe() {
             g_spawn_check_wait_status(status, nullptr);
   }
   if (!works) {
-    g_printerr("vantelo: web pages run without a sandbox: %s\n",
-               bwrap == nullptr   ? "bwrap is missing"
-               : proxy == nullptr ? "xdg-dbus-proxy is missing"
-                                  : "bwrap cannot make its namespaces here");
+    g_printerr("vantelo: web pages run without a sandbox: %s\n", bwrap == nullptr ? "bwrap is missing"
+                                                                 : proxy == nullptr
+                                                                     ? "xdg-dbus-proxy is missing"
+                                                                     : "bwrap cannot make its namespaces here");
   }
   g_free(bwrap);
   g_free(proxy);

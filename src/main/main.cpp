@@ -2,6 +2,4 @@
 #include "update/program_versions.h"
 #include "windows/main_window.h"
 
-int main() {
-  return vantelo::app::startUp(vantelo::windows::mainWindow(), {vantelo::update::releaseProgramVersions});
-}
+int main() { return vantelo::app::startUp(vantelo::windows::mainWindow(), {vantelo::update::releaseProgramVersions}); }

@@ -1,9 +1,9 @@
 #include "platform/busy_cursor.h"
 
+#include <X11/extensions/XInput2.h>
 #include <dlfcn.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
-#include <X11/extensions/XInput2.h>
 
 namespace vantelo::platform {
 namespace {

@@ -9,8 +9,6 @@ constexpr char kAttributeName[] = "user.DOSATTRIB";
 constexpr char kHiddenOnly[] = "0x2";
 }  // namespace
 
-bool setHiddenAttribute(int fd) {
-  return ::fsetxattr(fd, kAttributeName, kHiddenOnly, sizeof kHiddenOnly - 1, 0) == 0;
-}
+bool setHiddenAttribute(int fd) { return ::fsetxattr(fd, kAttributeName, kHiddenOnly, sizeof kHiddenOnly - 1, 0) == 0; }
 
 }  // namespace vantelo::platform

@@ -75,7 +75,8 @@ LibraryFileProblem problemWith(int fd) {
   if (!S_ISREG(status.st_mode)) return LibraryFileProblem::notRegularFile;
   if (status.st_uid != ::geteuid() && status.st_uid != 0) return LibraryFileProblem::foreignOwner;
   if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) return LibraryFileProblem::writableByOthers;
-  if (!holdsWhatItsHeadersDescribe(fd, static_cast<std::uint64_t>(status.st_size))) return LibraryFileProblem::truncated;
+  if (!holdsWhatItsHeadersDescribe(fd, static_cast<std::uint64_t>(status.st_size)))
+    return LibraryFileProblem::truncated;
   return LibraryFileProblem::none;
 }
 
@@ -95,7 +96,7 @@ CheckedLibraryFile openCheckedLibraryFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     file.error = errno;
-    file.problem = errno == ENOENT ? LibraryFileProblem::missing
+    file.problem = errno == ENOENT  ? LibraryFileProblem::missing
                    : errno == ELOOP ? LibraryFileProblem::symbolicLink
                                     : LibraryFileProblem::cannotOpen;
     return file;

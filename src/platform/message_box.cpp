@@ -28,8 +28,8 @@ struct ButtonSet {
 
 ButtonSet buttonsForStyle(int style) {
   using namespace message_box_button;
-  const BoxButton ok{"确定", kOk}, cancel{"取消", kCancel}, abort{"中止", kAbort},
-      retry{"重试", kRetry}, ignore{"忽略", kIgnore}, yes{"是", kYes}, no{"否", kNo};
+  const BoxButton ok{"确定", kOk}, cancel{"取消", kCancel}, abort{"中止", kAbort}, retry{"重试", kRetry},
+      ignore{"忽略", kIgnore}, yes{"是", kYes}, no{"否", kNo};
   switch (style & 0x0f) {
     case message_box_style::kOkCancel: return {{ok, cancel}, kCancel};
     case message_box_style::kAbortRetryIgnore: return {{abort, retry, ignore}, std::nullopt};
@@ -63,9 +63,7 @@ std::string validUtf8(const std::string& text) {
   return result;
 }
 
-bool displayAvailable() {
-  return gdk_display_get_default() != nullptr || gtk_init_check(nullptr, nullptr);
-}
+bool displayAvailable() { return gdk_display_get_default() != nullptr || gtk_init_check(nullptr, nullptr); }
 
 void addStyleClass(GtkWidget* widget, const char* name) {
   gtk_style_context_add_class(gtk_widget_get_style_context(widget), name);

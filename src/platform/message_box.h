@@ -9,8 +9,16 @@ namespace vantelo::platform {
 // Other bits are ignored.
 namespace message_box_style {
 enum : int {
-  kOk, kOkCancel, kAbortRetryIgnore, kYesNoCancel, kYesNo, kRetryCancel,
-  kIconError = 0x10, kIconQuestion = 0x20, kIconWarning = 0x30, kIconInformation = 0x40
+  kOk,
+  kOkCancel,
+  kAbortRetryIgnore,
+  kYesNoCancel,
+  kYesNo,
+  kRetryCancel,
+  kIconError = 0x10,
+  kIconQuestion = 0x20,
+  kIconWarning = 0x30,
+  kIconInformation = 0x40
 };
 }  // namespace message_box_style
 
@@ -28,8 +36,7 @@ inline constexpr char kDefaultMessageBoxCaption[] = "信息：";
 // (Abort/Retry/Ignore, Yes/No) cannot be closed that way, as on Windows.
 // Texts are shown as plain text. Without a display the text goes to stderr
 // and the close answer is returned.
-int showMessageBox(const std::string& text, int style = 0,
-                   const std::optional<std::string>& caption = std::nullopt);
+int showMessageBox(const std::string& text, int style = 0, const std::optional<std::string>& caption = std::nullopt);
 
 // Whether a box of showMessageBox is up. A box holds the whole program
 // (task-modal): the shell gives none of its windows input meanwhile.

@@ -107,8 +107,7 @@ void openWebAddress(const std::string& address) {
   // main loop runs, and nothing waits for the browser.
   std::array<gchar*, 3> argv{const_cast<gchar*>("xdg-open"), target->data(), nullptr};
   GError* error = nullptr;
-  if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
-                     &error)) {
+  if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error)) {
     g_printerr("vantelo: cannot start xdg-open: %s\n", error->message);
     g_error_free(error);
   }

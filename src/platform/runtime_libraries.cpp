@@ -25,9 +25,7 @@ void* loadRuntimeLibrary(const std::string& pathOrName) {
   return handle;
 }
 
-void* loadRuntimeLibraryFromFile(int fd) {
-  return loadRuntimeLibrary("/proc/self/fd/" + std::to_string(fd));
-}
+void* loadRuntimeLibraryFromFile(int fd) { return loadRuntimeLibrary("/proc/self/fd/" + std::to_string(fd)); }
 
 void unloadRuntimeLibrary(void* handle) {
   auto& libraries = loadedLibraries();

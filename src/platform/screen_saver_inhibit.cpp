@@ -62,9 +62,9 @@ GDBusConnection* sessionBus() {
 
 struct ScreenSaverInhibit::State {
   std::string reason;
-  bool wanted = false;        // what the owner last asked for
-  bool pending = false;       // an Inhibit call awaits its answer
-  guint32 cookie = 0;         // the service's hold, when busHeld
+  bool wanted = false;   // what the owner last asked for
+  bool pending = false;  // an Inhibit call awaits its answer
+  guint32 cookie = 0;    // the service's hold, when busHeld
   bool busHeld = false;
   bool xSuspended = false;
   bool busLooked = false;

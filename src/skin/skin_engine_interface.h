@@ -11,7 +11,6 @@ inline constexpr char kAttachResName[] = "SkinH_AttachRes";
 // 0), copying what it needs before it returns; from then on the library draws
 // every window of the process with it. The program passes "" and three zeros
 // for the last four arguments and ignores the result.
-using AttachResFunction = int (*)(const unsigned char* data, int length, const char* password, int a,
-                                  int b, int c);
+using AttachResFunction = int (*)(const unsigned char* data, int length, const char* password, int a, int b, int c);
 
 }  // namespace vantelo::skin

@@ -5,7 +5,7 @@
 #include "skin_count.h"
 
 // Embedded at build time, one pair per skin file skinNN.she.
-#define VANTELO_DECLARE_SKIN(n)                        \
+#define VANTELO_DECLARE_SKIN(n)                         \
   extern const unsigned char vantelo_skin_##n##_data[]; \
   extern const std::size_t vantelo_skin_##n##_size;
 VANTELO_SKIN_NUMBERS(VANTELO_DECLARE_SKIN)

@@ -4,15 +4,12 @@ namespace vantelo::update {
 
 namespace {
 
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 }  // namespace
 
 std::size_t chunkSizeFor(std::optional<std::string_view> contentLengthValue) {
-  if (!contentLengthValue || contentLengthValue->size() >= kContentLengthBufferSize)
-    return kDefaultChunkSize;
+  if (!contentLengthValue || contentLengthValue->size() >= kContentLengthBufferSize) return kDefaultChunkSize;
   const std::string_view text = *contentLengthValue;
   std::size_t i = 0;
   while (i < text.size() && isSpace(text[i])) ++i;

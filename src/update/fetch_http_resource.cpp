@@ -159,8 +159,6 @@ FetchResult fetchHttpResource(const Text& address, const FetchLimits& limits, Fe
   return {answered, std::move(transfer.body)};
 }
 
-FetchResult fetchHttpResource(const Text& address) {
-  return fetchHttpResource(address, FetchLimits{}, nullptr);
-}
+FetchResult fetchHttpResource(const Text& address) { return fetchHttpResource(address, FetchLimits{}, nullptr); }
 
 }  // namespace vantelo::update

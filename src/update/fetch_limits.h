@@ -46,7 +46,6 @@ struct FetchReport {
 
 // fetchHttpResource with other limits (tests use short ones) and an optional
 // report of the fetch.
-FetchResult fetchHttpResource(const Text& address, const FetchLimits& limits,
-                              FetchReport* report = nullptr);
+FetchResult fetchHttpResource(const Text& address, const FetchLimits& limits, FetchReport* report = nullptr);
 
 }  // namespace vantelo::update

@@ -25,9 +25,9 @@ struct ProgramVersions {
 // the real operations and tests can watch the decision.
 struct UpdateCheckActions {
   std::function<FetchResult(const std::string& address)> fetch;  // fetchHttpResource
-  std::function<void(const std::string& text)> showMessage;       // message box, style 0, no caption
-  std::function<void(const std::string& address)> openAddress;    // hand to the desktop's browser
-  std::function<void()> requestMainWindowDestroy;                 // queued, not carried out at once
+  std::function<void(const std::string& text)> showMessage;      // message box, style 0, no caption
+  std::function<void(const std::string& address)> openAddress;   // hand to the desktop's browser
+  std::function<void()> requestMainWindowDestroy;                // queued, not carried out at once
 };
 
 // Sets currentVersion, fetches the version file into fetchedVersion and

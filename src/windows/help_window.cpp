@@ -4,6 +4,10 @@
 
 namespace vantelo::windows {
 
+// Window descriptions are tables laid out by hand: a control's name, role
+// and place share a line, as a reader scans them.
+// clang-format off
+
 const char kHelpText[] =
     "使用Vantelo软件，您的计算机必须联网，\r\n"
     "如果您的计算机未联网，那么将使用不了本软件。\r\n"
@@ -22,5 +26,7 @@ const app::WindowDescription& helpWindow() {
   };
   return description;
 }
+
+// clang-format on
 
 }  // namespace vantelo::windows

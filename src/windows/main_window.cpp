@@ -10,6 +10,10 @@
 
 namespace vantelo::windows {
 
+// Window descriptions are tables laid out by hand: a control's name, role
+// and place share a line, as a reader scans them.
+// clang-format off
+
 namespace {
 
 using app::ControlEntry;
@@ -73,5 +77,7 @@ const app::WindowDescription& mainWindow() {
   };
   return description;
 }
+
+// clang-format on
 
 }  // namespace vantelo::windows

@@ -7,6 +7,10 @@
 
 namespace vantelo::windows {
 
+// Window descriptions are tables laid out by hand: a control's name, role
+// and place share a line, as a reader scans them.
+// clang-format off
+
 namespace {
 
 using app::ControlEntry;
@@ -47,5 +51,7 @@ const app::WindowDescription& scheduleWindow() {
   };
   return description;
 }
+
+// clang-format on
 
 }  // namespace vantelo::windows

@@ -6,6 +6,10 @@
 
 namespace vantelo::windows {
 
+// Window descriptions are tables laid out by hand: a control's name, role
+// and place share a line, as a reader scans them.
+// clang-format off
+
 const char kUpdateHint[] =
     "如果当前不是最新版本，\r\n请登录官方下载最新版本，\r\n或者加QQ:" VANTELO_AUTHOR_QQ "获取最新版本！";
 
@@ -27,5 +31,7 @@ const app::WindowDescription& updateWindow() {
   };
   return description;
 }
+
+// clang-format on
 
 }  // namespace vantelo::windows
