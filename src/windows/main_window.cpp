@@ -3,10 +3,14 @@
 #include <string>
 
 #include "app/frame_metrics.h"
+#include "windows/button_actions.h"
 #include "windows/framed_page_region.h"
+#include "windows/help_window.h"
 #include "windows/main_window_handlers.h"
+#include "windows/schedule_window.h"
 #include "windows/site.h"
 #include "windows/stored_images.h"
+#include "windows/update_window.h"
 
 namespace vantelo::windows {
 
@@ -58,13 +62,13 @@ const app::WindowDescription& mainWindow() {
       .moveFreely = true,
       .controls =
           {
-              button("按钮5", "help button", 460, "帮 助", onHelpClicked),
-              button("按钮4", "update button", 346, "检查软件更新", onUpdateClicked),
-              button("按钮3", "movie site button", 116, "在线看电影", onMovieSiteClicked),
-              button("按钮2", "home site button", 231, "Pexaro官网", onHomeClicked),
+              button("按钮5", "help button", 460, "帮 助", opensModalWindow(helpWindow)),
+              button("按钮4", "update button", 346, "检查软件更新", opensModalWindow(updateWindow)),
+              button("按钮3", "movie site button", 116, "在线看电影", opensAddress(site::kMovieAddress)),
+              button("按钮2", "home site button", 231, "Pexaro官网", opensAddress(site::kHomeAddress)),
               picture("图片框2", "black band, right end", {616, 32, 248, 24}, image_strip_b_data, image_strip_b_size),
               picture("图片框1", "black band", {-71, 32, 816, 24}, image_strip_a_data, image_strip_a_size),
-              button("按钮1", "schedule button", 1, "电视直播节目表", onScheduleClicked),
+              button("按钮1", "schedule button", 1, "电视直播节目表", opensModalWindow(scheduleWindow)),
               {.name = "透明标签2", .role = "click shield", .left = 752, .top = 312, .width = 48, .height = 56,
                .kind = Kind<OverlayLabel>{}},
               {.name = "透明标签1", .role = "click shield", .left = 208, .top = 384, .width = 592, .height = 24,
