@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "app/frame_metrics.h"
+#include "platform/frame_metrics.h"
 
 namespace vantelo::app {
 
 void installBaseStyle() {
-  const std::string border = std::to_string(kFrameBorder) + "px";
-  const std::string title = std::to_string(kTitleBarHeight) + "px";
+  const std::string border = std::to_string(platform::kFrameBorder) + "px";
+  const std::string title = std::to_string(platform::kTitleBarHeight) + "px";
   const std::string css =
       "window.vantelo-message-box.csd, window.vantelo-message-box.solid-csd"
       " { padding: 0; margin: 0; border-radius: 0; box-shadow: none; }\n"

@@ -1,6 +1,6 @@
 #include "app/title_bar.h"
 
-#include "app/frame_metrics.h"
+#include "platform/frame_metrics.h"
 
 namespace vantelo::app {
 
@@ -19,7 +19,7 @@ TitleBar::TitleBar(const std::string& caption, bool minimiseButton, bool closeBu
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0) {
   get_style_context()->add_class("titlebar");
   get_style_context()->add_class("vantelo-titlebar");
-  set_size_request(-1, kTitleBarHeight);
+  set_size_request(-1, platform::kTitleBarHeight);
   icon_.get_style_context()->add_class("vantelo-titlebar-icon");
   title_.set_text(caption);
   title_.set_ellipsize(Pango::ELLIPSIZE_END);

@@ -4,7 +4,7 @@
 #include <gdkmm/monitor.h>
 #include <gtkmm/menuitem.h>
 
-#include "app/frame_metrics.h"
+#include "platform/frame_metrics.h"
 
 // Last: Xlib macros clash with the C++ bindings above.
 #include <gdk/gdkx.h>
@@ -31,7 +31,7 @@ void keepTabKeysFromFocusChain(GtkWindow* window, GtkDirectionType, gpointer) {
 WindowFrame::WindowFrame(const WindowDescription& description, Gtk::Window* owner)
     : frame_(Gtk::ORIENTATION_VERTICAL, 0),
       titleBar_(description.caption, description.minimiseButton, description.closeButton),
-      client_(clientWidth(description.width), clientHeight(description.height)),
+      client_(platform::clientWidth(description.width), platform::clientHeight(description.height)),
       width_(description.width),
       height_(description.height) {
   get_style_context()->add_class("vantelo-window");
@@ -152,7 +152,7 @@ void WindowFrame::showFullScreen(Gtk::Widget& page, bool on) {
     unfullscreen();
     frame_.get_style_context()->remove_class("fullscreen");
     titleArea_.show();
-    client_.resize(clientWidth(width_), clientHeight(height_));
+    client_.resize(platform::clientWidth(width_), platform::clientHeight(height_));
     client_.place(page, restore_.rect.x, restore_.rect.y, restore_.rect.width, restore_.rect.height);
     for (Gtk::Widget* child : restore_.hidden) child->show();
     restore_ = {};

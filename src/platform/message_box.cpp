@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/frame_metrics.h"
+
 namespace vantelo::platform {
 namespace {
 
@@ -75,7 +77,7 @@ GtkWidget* buildTitlebar(GtkWidget* dialog, const std::string& caption, bool clo
   GtkWidget* bar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
   addStyleClass(bar, "titlebar");
   addStyleClass(bar, "vantelo-titlebar");
-  gtk_widget_set_size_request(bar, -1, 23);
+  gtk_widget_set_size_request(bar, -1, kTitleBarHeight);
 
   GtkWidget* title = gtk_label_new(caption.c_str());
   addStyleClass(title, "title");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/frame_metrics.h"
+#include "platform/frame_metrics.h"
 #include "windows/button_actions.h"
 #include "windows/framed_page_region.h"
 #include "windows/help_window.h"
@@ -46,7 +46,7 @@ constexpr ClientRect kLiveView = {-115, 32, 1075, 824};
 constexpr int kBandBottom = 56;
 
 controls::PageViewSettings livePage() {
-  const ClientRect seen = {0, kBandBottom, app::clientWidth(kWidth), app::clientHeight(kHeight) - kBandBottom};
+  const ClientRect seen = {0, kBandBottom, platform::clientWidth(kWidth), platform::clientHeight(kHeight) - kBandBottom};
   return {.url = site::kLiveAddress,
           .silent = true,
           .failureWording = {framedPageRegion(kLiveView, seen), "直播服务器"}};

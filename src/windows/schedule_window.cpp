@@ -1,6 +1,6 @@
 #include "windows/schedule_window.h"
 
-#include "app/frame_metrics.h"
+#include "platform/frame_metrics.h"
 #include "windows/framed_page_region.h"
 #include "windows/site.h"
 #include "windows/stored_images.h"
@@ -25,7 +25,7 @@ constexpr ClientRect kScheduleView = {-44, -258, 1096, 1144};
 constexpr int kWidth = 964, kHeight = 771;
 
 controls::PageViewSettings schedulePage() {
-  const ClientRect seen = {0, 0, app::clientWidth(kWidth), app::clientHeight(kHeight)};
+  const ClientRect seen = {0, 0, platform::clientWidth(kWidth), platform::clientHeight(kHeight)};
   return {.url = site::kScheduleAddress, .failureWording = {framedPageRegion(kScheduleView, seen), "节目表服务器"}};
 }
 

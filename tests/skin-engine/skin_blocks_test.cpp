@@ -43,7 +43,9 @@ TEST_P(SkinBlock, IsNamedSelfContainedAndLeavesGeometryAlone) {
         defined.insert((*it)[1]);
     for (std::sregex_iterator it(content.stylesheet.begin(), content.stylesheet.end(), use), end; it != end; ++it) {
         const std::string name = (*it)[1];
-        if (name != "define") EXPECT_TRUE(defined.count(name)) << "undefined colour @" << name;
+        if (name != "define") {
+            EXPECT_TRUE(defined.count(name)) << "undefined colour @" << name;
+        }
     }
     // Window geometry is exact to the pixel; a skin may colour, never resize.
     static const std::regex sizing(R"((^|[\s;{])(padding|margin|min-width|min-height|border-width|border|font-size|font|-GtkWidget-[a-z-]+)\s*:)");
