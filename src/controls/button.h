@@ -13,9 +13,8 @@ struct ButtonSettings {
 };
 
 // A push button.
-class Button : public Control {
+class Button : public ControlWith<ButtonSettings> {
  public:
-  using Settings = ButtonSettings;
   enum class Event { kClicked };
   Button(const ButtonSettings& settings, EventSink<Event> sink);
   Gtk::Widget& widget() override { return button_; }

@@ -44,4 +44,12 @@ class Control {
   virtual bool wantsLeaveReportedOutside() const { return false; }
 };
 
+// A kind of control is built from its own Settings; the shell reads the type
+// from here to build a kind from a window's description.
+template <class KindSettings>
+class ControlWith : public Control {
+ public:
+  using Settings = KindSettings;
+};
+
 }  // namespace vantelo::controls

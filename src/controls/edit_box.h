@@ -30,9 +30,8 @@ struct EditBoxSettings {
 
 // A text box. Read-only, it still lets the user select and copy and shows
 // the caret, but nothing the user does changes its text.
-class EditBox : public Control {
+class EditBox : public ControlWith<EditBoxSettings> {
  public:
-  using Settings = EditBoxSettings;
   explicit EditBox(const EditBoxSettings& settings);
   Gtk::Widget& widget() override { return scroller_; }
   bool canTakeFocus() const override { return true; }

@@ -15,9 +15,8 @@ struct GroupBoxSettings {
 // An etched frame with a caption that also holds controls: a child's
 // rectangle is given in the group box's own coordinates, 0, 0 being its
 // top-left corner, and the child is cut off at the box's edges.
-class GroupBox : public Control {
+class GroupBox : public ControlWith<GroupBoxSettings> {
  public:
-  using Settings = GroupBoxSettings;
   explicit GroupBox(const GroupBoxSettings& settings);
   Gtk::Widget& widget() override { return layout_; }
 

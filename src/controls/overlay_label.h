@@ -11,9 +11,8 @@ struct OverlayLabelSettings {};
 // An invisible pane that takes every mouse event inside its rectangle, so
 // the page beneath cannot be clicked, hovered or given a hand cursor there.
 // It paints nothing: the page shows through, since its window is input-only.
-class OverlayLabel : public Control {
+class OverlayLabel : public ControlWith<OverlayLabelSettings> {
  public:
-  using Settings = OverlayLabelSettings;
   explicit OverlayLabel(const OverlayLabelSettings& settings);
   Gtk::Widget& widget() override { return box_; }
 

@@ -29,9 +29,8 @@ struct PageViewSettings {
 
 // Hosts the web engine. Settings are applied once, at creation; navigation
 // starts at once; the engine's notifications become the numbered events.
-class PageView : public Control {
+class PageView : public ControlWith<PageViewSettings> {
  public:
-  using Settings = PageViewSettings;
   enum class Event {
     kAboutToNavigate,
     kNavigated,

@@ -20,9 +20,8 @@ struct PictureBoxSettings {
 
 // Shows one stored picture. It has a window of its own so that it stacks
 // above the page view, and it never greys out or takes the focus.
-class PictureBox : public Control {
+class PictureBox : public ControlWith<PictureBoxSettings> {
  public:
-  using Settings = PictureBoxSettings;
   explicit PictureBox(const PictureBoxSettings& settings);
   Gtk::Widget& widget() override { return area_; }
   bool isDragHandle() const override { return true; }

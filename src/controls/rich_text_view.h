@@ -21,9 +21,8 @@ struct RichTextSettings {
 // area in the window's button-face colour, the text from one pixel right of
 // and below the corner at its natural size, cut off where it does not fit.
 // Raises linkClicked with the link's text when a "msg:" link is clicked.
-class RichTextView : public Control {
+class RichTextView : public ControlWith<RichTextSettings> {
  public:
-  using Settings = RichTextSettings;
   enum class Event { kLinkClicked };
   RichTextView(const RichTextSettings& settings, EventSink<Event> sink);
   Gtk::Widget& widget() override { return area_; }
