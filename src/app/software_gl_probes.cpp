@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "platform/gpu_render_node.h"
+#include "platform/own_environment.h"
 
 namespace vantelo::app {
 
@@ -13,15 +14,16 @@ constexpr char kEngineDmaBuf[] = "WEBKIT_DISABLE_DMABUF_RENDERER";
 
 bool skipSoftwareGlProbes() {
   if (platform::machineHasGpuRenderNode()) return false;
-  // The engine reads this whenever it sets up a view, so it stays set.
-  g_setenv(kEngineDmaBuf, "1", FALSE);
+  // The engine reads this whenever it sets up a view, so it stays set (for
+  // this process: programs started for the user do not get it).
+  if (g_getenv(kEngineDmaBuf) == nullptr) platform::setOwnVariable(kEngineDmaBuf, "1");
   if (g_getenv(kToolkitGl) != nullptr) return false;
-  g_setenv(kToolkitGl, "disable", TRUE);
+  platform::setOwnVariable(kToolkitGl, "disable");
   return true;
 }
 
 void restoreToolkitGlSetting(bool settingOurs) {
-  if (settingOurs) g_unsetenv(kToolkitGl);
+  if (settingOurs) platform::restoreStartValue(kToolkitGl);
 }
 
 }  // namespace vantelo::app

@@ -6,6 +6,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/own_environment.h"
+
 namespace vantelo::platform {
 namespace {
 
@@ -104,10 +106,15 @@ void openWebAddress(const std::string& address) {
   // No shell: the address travels as one argument. Without
   // G_SPAWN_DO_NOT_REAP_CHILD GLib starts xdg-open through an intermediate
   // child that it reaps at once, so no zombie is left behind even when no
-  // main loop runs, and nothing waits for the browser.
+  // main loop runs, and nothing waits for the browser. The browser gets the
+  // environment the program was started with, not the program's own switches.
   std::array<gchar*, 3> argv{const_cast<gchar*>("xdg-open"), target->data(), nullptr};
+  gchar** environment = environmentForUserPrograms();
   GError* error = nullptr;
-  if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error)) {
+  const bool started =
+      g_spawn_async(nullptr, argv.data(), environment, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error);
+  g_strfreev(environment);
+  if (!started) {
     g_printerr("vantelo: cannot start xdg-open: %s\n", error->message);
     g_error_free(error);
   }

@@ -41,6 +41,11 @@ class Desktop:
     """Temporary XDG folders with a recording handler for http and https, so
     that the real xdg-open hands addresses to it instead of a browser."""
 
+    # What the program sets for its own toolkit and engine on a machine
+    # without a GPU render node; the browser must see them as the program
+    # found them.
+    programs_own_variables = ("GDK_GL", "WEBKIT_DISABLE_DMABUF_RENDERER")
+
     def __init__(self, root: Path):
         self.root = root
         self.record = root / "opened.txt"
@@ -53,11 +58,12 @@ class Desktop:
         for folder in self.env.values():
             Path(folder).mkdir(parents=True, exist_ok=True)
         handler = root / "record-open"
-        # The browser's view of GTK's GL switch, which the program may set for
-        # itself only.
-        self.toolkit_gl_record = root / "browser-gdk-gl.txt"
+        # The browser's view of the switches the program sets for its own
+        # toolkit and engine: one line per start, NAME=value or NAME unset.
+        self.environment_record = root / "browser-environment.txt"
+        seen = " ".join(f"{name}=${{{name}-unset}}" for name in self.programs_own_variables)
         handler.write_text(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >> '{self.record}'\n"
-                           f"printf '%s\\n' \"${{GDK_GL-unset}}\" >> '{self.toolkit_gl_record}'\n")
+                           f"printf '%s\\n' \"{seen}\" >> '{self.environment_record}'\n")
         handler.chmod(handler.stat().st_mode | stat.S_IEXEC)
         applications = Path(self.env["XDG_DATA_HOME"]) / "applications"
         applications.mkdir(parents=True)
@@ -75,10 +81,12 @@ class Desktop:
     def opened(self):
         return self.record.read_bytes().decode("utf-8").splitlines() if self.record.exists() else []
 
-    def browser_toolkit_gl(self):
-        """GDK_GL as each started browser saw it ("unset" when absent)."""
-        path = self.toolkit_gl_record
-        return path.read_text().splitlines() if path.exists() else []
+    def browser_environment(self):
+        """programs_own_variables as each started browser saw them: one
+        {name: value} per start, "unset" for an absent one."""
+        path = self.environment_record
+        lines = path.read_text().splitlines() if path.exists() else []
+        return [dict(pair.split("=", 1) for pair in line.split(" ")) for line in lines]
 
 
 class Program:
@@ -91,11 +99,13 @@ class Program:
         self.window = None
 
     def start(self, extra_env=None, wrapper=()):
-        """wrapper: a command that execs the program, as setpriv does."""
+        """extra_env: variables to set, None for one to leave out.
+        wrapper: a command that execs the program, as setpriv does."""
         env = {k: v for k, v in os.environ.items()
                if k not in ("BROWSER", "DESKTOP_SESSION", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP")}
         env.update(self.desktop.env)
         env.update(extra_env or {})
+        env = {k: v for k, v in env.items() if v is not None}
         self.log = open(self.folder / "program.log", "wb")
         # A session of its own, so that stopping it also ends the engine's
         # helper processes, which would otherwise outlive a killed program.

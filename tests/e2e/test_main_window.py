@@ -1,6 +1,5 @@
 """The main window as a user meets it: placement, the framed page, the band,
 the blocked rectangles, keys, dragging, the link buttons and the exit code."""
-import os
 
 import pytest
 
@@ -144,9 +143,19 @@ def test_link_buttons_hand_the_sites_to_the_browser(program, site, desktop):
     xtools.wait_until(lambda: len(desktop.opened()) == 2, 20, "the movie address to be opened")
     port = site.server_address[1]
     assert desktop.opened() == [f"http://127.0.0.1:{port}", f"http://127.0.0.1:{port + 1}"]
-    # The program switches GTK's GL off for itself on a machine without a GPU;
-    # the browser it starts must get the environment the program was given.
-    assert desktop.browser_toolkit_gl() == [os.environ.get("GDK_GL", "unset")] * 2
+
+
+# On a machine without a GPU the program switches GL off for its own toolkit
+# and engine; the browser it starts must get the environment the program was
+# given: without the program's switches, with the user's own.
+@pytest.mark.parametrize("set_by_user", [{}, {"WEBKIT_DISABLE_DMABUF_RENDERER": "yes"}, {"GDK_GL": "disable"}],
+                         ids=["none", "engine-switch", "toolkit-switch"])
+def test_the_browser_gets_the_environment_the_program_was_given(program, site, desktop, set_by_user):
+    program.start({**{name: None for name in desktop.programs_own_variables}, **set_by_user})
+    xtools.click_client(program.window, *Main.movie_button.centre)
+    xtools.wait_until(lambda: desktop.browser_environment(), 20, "the browser to start")
+    assert desktop.browser_environment() == [{name: set_by_user.get(name, "unset")
+                                              for name in desktop.programs_own_variables}]
 
 
 def test_tab_walks_buttons_and_page(program, site, desktop):
