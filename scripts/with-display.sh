@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command on a fresh Xvfb screen with the openbox window manager,
 # so that windows are placed, focused and closed as on a desktop.
-# Usage: with-display.sh COMMAND [ARGS...]   (exports DISPLAY to the command)
+# Where no desktop session runs (CI, a shell over ssh), it also makes the
+# private runtime folder a session gives every program.
+# Usage: with-display.sh COMMAND [ARGS...]   (exports DISPLAY and, when it was
+# unset, XDG_RUNTIME_DIR to the command)
 set -euo pipefail
 
 scratch=$(mktemp -d)
@@ -35,6 +38,13 @@ for _ in $(seq 1 200); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
   sleep 0.05
 done
+
+# The web engine publishes a playing page over MPRIS only with a runtime
+# folder; a session's is private to its user (0700).
+if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+  mkdir -m 700 "$scratch/runtime"
+  export XDG_RUNTIME_DIR=$scratch/runtime
+fi
 
 set +e
 "$@"

@@ -7,6 +7,7 @@ import json
 import os
 import re
 import signal
+import stat
 import subprocess
 import sys
 from pathlib import Path
@@ -270,6 +271,30 @@ def test_screen_stays_awake_while_playing_and_sleeps_after_pause_and_close(progr
     assert program.wait_exit() == 0
     assert not held_cookies(calls()), calls()
     assert len([c for c in calls() if c["call"] == "Inhibit"]) == 2
+
+
+def session_runtime_folder():
+    """The private runtime folder a desktop session gives its programs; the
+    test run makes one where none is set (scripts/with-display.sh)."""
+    folder = os.environ.get("XDG_RUNTIME_DIR")
+    assert folder, "the test run gives no runtime folder"
+    info = os.stat(folder)
+    assert stat.S_IMODE(info.st_mode) == 0o700 and info.st_uid == os.getuid(), f"{folder} is not private"
+    return folder
+
+
+# A desktop session has a runtime folder, a bare X session or a service may
+# not: the program works either way and ends cleanly.
+@pytest.mark.parametrize("runtime", ["session", "none"])
+def test_plays_and_ends_cleanly_with_and_without_a_runtime_folder(program, site, hls_stream, sound_server, runtime):
+    live_page(site, hls_stream, MAIN_PATH, "hls")
+    program.start({"PULSE_SERVER": sound_server,
+                   "XDG_RUNTIME_DIR": session_runtime_folder() if runtime == "session" else None})
+    wait_playing(site)
+    wait_advance(site)
+    moving(program.window, MAIN_VIDEO)
+    xtools.click_close_button(program.window)
+    assert program.wait_exit() == 0
 
 
 def test_desktop_media_keys_pause_and_resume_the_page(program, site, hls_stream, sound_server, screen_saver):
