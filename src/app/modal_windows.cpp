@@ -25,6 +25,16 @@ void reenableDisabledWindows(OpenWindow& window) {
   window.disabledWindows.clear();
 }
 
+void minimiseWithDisabledWindows(OpenWindow& window) {
+  // The others first: going last, the modal window holds the focus until
+  // nothing of the program is left for the window manager to give it to.
+  for (const auto& [serial, wasEnabled] : window.disabledWindows) {
+    OpenWindow* other = shell().windows().findSerial(serial);
+    if (other != nullptr && other->frame && other->frame->get_visible()) other->frame->iconify();
+  }
+  window.frame->iconify();
+}
+
 void keepModalInFront(const OpenWindow& disabled) {
   std::uint64_t modal = 0;
   for (OpenWindow* open : shell().windows().all()) {

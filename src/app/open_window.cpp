@@ -60,6 +60,11 @@ std::unique_ptr<OpenWindow> makeWindow(const WindowDescription& description, boo
       if (open->enabled) closeOpenWindow(*open);
     }
   });
+  window->frame->signalMinimiseAsked.connect([serial = window->serial] {
+    if (OpenWindow* open = shell().windows().findSerial(serial)) {
+      if (open->enabled) minimiseWithDisabledWindows(*open);
+    }
+  });
   return window;
 }
 

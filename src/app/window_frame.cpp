@@ -3,6 +3,7 @@
 #include <gdkmm/display.h>
 #include <gdkmm/monitor.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/separatormenuitem.h>
 
 #include "platform/frame_metrics.h"
 
@@ -60,7 +61,7 @@ WindowFrame::WindowFrame(const WindowDescription& description, Gtk::Window* owne
   add(frame_);
 
   titleBar_.signalClose().connect([this] { signalCloseAsked.emit(); });
-  titleBar_.signalMinimise().connect([this] { iconify(); });
+  titleBar_.signalMinimise().connect([this] { signalMinimiseAsked.emit(); });
 
   if (description.startPosition == StartPosition::kAtLeftTop) {
     move(description.left, description.top);
@@ -85,11 +86,15 @@ bool WindowFrame::onTitleBarPress(GdkEventButton* event) {
     // The window menu: the manager's own where it offers one.
     if (!gdk_window_show_window_menu(get_window()->gobj(), reinterpret_cast<GdkEvent*>(event))) {
       windowMenu_ = std::make_unique<Gtk::Menu>();
+      auto* move = Gtk::manage(new Gtk::MenuItem("移动(_M)", true));
       auto* minimise = Gtk::manage(new Gtk::MenuItem("最小化(_N)", true));
       auto* close = Gtk::manage(new Gtk::MenuItem("关闭(_C)\tAlt+F4", true));
-      minimise->signal_activate().connect([this] { iconify(); });
+      move->signal_activate().connect([this] { startKeyboardMove(); });
+      minimise->signal_activate().connect([this] { signalMinimiseAsked.emit(); });
       close->signal_activate().connect([this] { signalCloseAsked.emit(); });
+      windowMenu_->append(*move);
       windowMenu_->append(*minimise);
+      windowMenu_->append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
       windowMenu_->append(*close);
       windowMenu_->show_all();
       windowMenu_->popup_at_pointer(reinterpret_cast<GdkEvent*>(event));
@@ -97,6 +102,16 @@ bool WindowFrame::onTitleBarPress(GdkEventButton* event) {
     return true;
   }
   return false;
+}
+
+// The window menu's Move, as on Windows: the window manager moves the window
+// with the arrow keys (or the pointer) until Enter, and Esc puts it back.
+// Button 0 asks for its keyboard move.
+void WindowFrame::startKeyboardMove() {
+  int x = 0, y = 0, width = 0, height = 0;
+  get_position(x, y);
+  get_size(width, height);
+  begin_move_drag(0, x + width / 2, y + height / 2, gtk_get_current_event_time());
 }
 
 void WindowFrame::setIcons(const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& icons) {

@@ -44,12 +44,15 @@ class WindowFrame : public Gtk::Window {
 
   // Asked to close by the title bar, the window manager (Alt+F4, window menu).
   sigc::signal<void> signalCloseAsked;
+  // Asked to minimise by the title bar's button or its window menu.
+  sigc::signal<void> signalMinimiseAsked;
 
  protected:
   bool on_delete_event(GdkEventAny* event) override;
 
  private:
   bool onTitleBarPress(GdkEventButton* event);
+  void startKeyboardMove();
 
   struct Restore {
     Gtk::Widget* page = nullptr;
