@@ -192,10 +192,10 @@ def _xdotool(*args, timeout=15):
 
 
 def activate(window):
-    """Asks the window manager to give a window the focus, as a click on
-    its taskbar entry would; waits until it has (bounded)."""
+    """Asks the window manager to give a window (or a window id) the focus,
+    as a click on its taskbar entry would; waits until it has (bounded)."""
     try:
-        _xdotool("windowactivate", "--sync", window.id, timeout=5)
+        _xdotool("windowactivate", "--sync", getattr(window, "id", window), timeout=5)
     except subprocess.TimeoutExpired:
         pass
 
@@ -232,11 +232,11 @@ class Monkey:
 
     def _allowed(self, window, x, y):
         """Not the main window's minimise and close buttons, which would end
-        the run or hide its main window; of another window's, only the close
-        button: a minimised modal window has no taskbar entry to come back
-        from."""
+        the run or hide its main window; another window's both: a minimised
+        modal window takes the main window along, and both come back from
+        the main window's taskbar entry (see act)."""
         if layout.in_title_bar(window.y, y) and x - window.x >= window.width - layout.TITLE_BUTTONS_WIDTH:
-            return window.id != self.main and x - window.x >= window.width - 2 * layout.CLOSE_BUTTON_INSET[0]
+            return window.id != self.main
         return True
 
     def _point_on(self, window):
@@ -269,6 +269,11 @@ class Monkey:
 
     def act(self, index):
         windows = self.screen.windows()
+        if not windows and self.main in self.screen.hidden_windows():
+            # Minimised as a whole: a user brings it back from the taskbar.
+            self.note(f"{index} restore the minimised program from the main window's taskbar entry")
+            activate(self.main)
+            return
         if not windows:
             raise AssertionError("the program shows no window")
         kind = self.random.choices(["click", "double-click", "drag", "key"], [45, 5, 15, 35])[0]
