@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command on a fresh Xvfb screen with the openbox window manager,
 # so that windows are placed, focused and closed as on a desktop.
-# Where no desktop session runs (CI, a shell over ssh), it also makes the
-# private runtime folder a session gives every program.
-# Usage: with-display.sh COMMAND [ARGS...]   (exports DISPLAY and, when it was
-# unset, XDG_RUNTIME_DIR to the command)
+# Where no desktop session runs (CI, a shell over ssh), it also gives what a
+# session gives every program: a private runtime folder and a locale.
+# Usage: with-display.sh COMMAND [ARGS...]   (exports DISPLAY and, where they
+# were unset, XDG_RUNTIME_DIR and LANG to the command)
 set -euo pipefail
 
 scratch=$(mktemp -d)
@@ -44,6 +44,13 @@ done
 if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
   mkdir -m 700 "$scratch/runtime"
   export XDG_RUNTIME_DIR=$scratch/runtime
+fi
+
+# A session has a locale too. The program's texts are Chinese: without a
+# UTF-8 one GLib writes them to stderr as question marks and xdotool cannot
+# type them.
+if [[ -z ${LC_ALL:-}${LC_CTYPE:-}${LANG:-} ]]; then
+  export LANG=C.UTF-8
 fi
 
 set +e
