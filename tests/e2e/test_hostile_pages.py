@@ -24,8 +24,8 @@ class Place:
         self.layout = Main if where == "main" else Schedule
         self.window = program.window if where == "main" else open_schedule(program)
 
-    def click_page(self, page_x, page_y):
-        xtools.click_client(self.window, *self.layout.to_client(page_x, page_y))
+    def click_page(self, page_x, page_y, button=1):
+        xtools.click_client(self.window, *self.layout.to_client(page_x, page_y), button=button)
 
 
 def show(program, site, page, where):
@@ -101,3 +101,33 @@ def test_the_program_answers_while_the_page_runs_wild(program, site, desktop, pa
         xtools.key(program.window, "Escape")
     assert program.wait_exit() == 0
     assert desktop.opened() == []
+
+
+def keydowns(site):
+    return [r["query"] for r in site.requests_for("/key")]
+
+
+@pytest.mark.parametrize("where", ["main", "schedule"])
+def test_a_held_key_starts_the_browser_once(program, site, desktop, where):
+    # keydown-open.html asks for a window on every keydown, the X server's
+    # auto-repeats included.
+    place = show(program, site, "keydown-open.html", where)
+    site.wait_for(place.path)
+    xtools.wait_until(lambda: xtools.page_painted(place.window), 30, "the page to paint")
+    place.click_page(180, 300)  # gives the page the keys
+    port = site.server_address[1]
+    xtools.run("xdotool", "keydown", "Right")
+    try:
+        xtools.wait_until(lambda: len([k for k in keydowns(site) if k["repeat"] == "1"]) >= 30, 30,
+                          "the held key to repeat")
+    finally:
+        xtools.run("xdotool", "keyup", "Right")
+    assert desktop.opened() == [f"http://127.0.0.1:{port}/popup-target?by=key-1"]
+    # Released, the key is a fresh press again (the first ones may come too
+    # soon after the last start to count).
+    def pressed_again():
+        xtools.run("xdotool", "key", "Right")
+        return len(desktop.opened()) == 2
+    xtools.wait_until(pressed_again, 20, "a fresh press of the key to reach the browser")
+    assert desktop.opened()[1].startswith(f"http://127.0.0.1:{port}/popup-target?by=key-")
+    assert site.requests_for("/popup-target") == []
