@@ -47,6 +47,8 @@ const std::vector<Case> kCases = {
     {"a press waits for the page however long it takes", {press(), starts(5000)}},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class HandOverRuleCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(HandOverRuleCases, StartsTheBrowserOncePerFreshPressAndNeverTooOften) {
