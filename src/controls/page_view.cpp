@@ -137,10 +137,10 @@ struct PageView::Signals {
   // is answered as a dismissed dialog would be. Without it, alerts,
   // confirmations and prompts get a message box of their own, as the
   // system's engine showed them: drawn inside the page they could sit under
-  // an overlay that no click reaches. The answer is given from the loop, not from inside the
-  // engine's signal. A page that asks back to back too often gets no more
-  // boxes (see DialogFloodGuard): each modal box would keep the user from
-  // closing the window.
+  // an overlay that no click reaches. The answer is given from the loop, not
+  // from inside the engine's signal. A page that asks back to back too often
+  // gets no more boxes (see DialogFloodGuard): each modal box would keep the
+  // user from closing the window.
   static gboolean scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
     PageView* view = self(data);
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
