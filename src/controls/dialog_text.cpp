@@ -17,4 +17,14 @@ std::string dialogTextForBox(std::string_view message) {
   return std::string(message);
 }
 
+std::string promptDefaultForBox(std::string_view initial) {
+  std::size_t chars = 0;
+  for (std::size_t at = 0; at < initial.size(); ++at) {
+    if ((static_cast<unsigned char>(initial[at]) & 0xc0) == 0x80) continue;
+    if (chars == kMaxDialogChars) return std::string(initial.substr(0, at));
+    ++chars;
+  }
+  return std::string(initial);
+}
+
 }  // namespace vantelo::controls

@@ -16,4 +16,9 @@ inline constexpr std::size_t kMaxDialogLines = 40;
 
 std::string dialogTextForBox(std::string_view message);
 
+// A prompt's default answer as its box's entry may hold it: cut after
+// kMaxDialogChars characters, without a mark (what the entry holds is the
+// answer), never inside a character.
+std::string promptDefaultForBox(std::string_view initial);
+
 }  // namespace vantelo::controls

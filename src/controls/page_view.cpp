@@ -79,19 +79,17 @@ struct PageView::Signals {
   // otherwise start dozens of browsers in a second.
   static void openInBrowser(PageView* view, WebKitNavigationAction* action) {
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (!isWebAddress(uri) || !webkit_navigation_action_is_user_gesture(action) || !view->unansweredPress_) return;
-    const std::string address = uri;
-    std::weak_ptr<bool> alive = view->alive_;
-    if (raise(view, kAboutToOpenWindow).refused() || alive.expired()) return;
-    view->unansweredPress_ = false;
-    platform::openWebAddress(address);
+    if (!webkit_navigation_action_is_user_gesture(action)) return;
+    handOver(view, uri != nullptr ? uri : "");
   }
 
-  static gboolean userPress(GtkWidget*, GdkEvent*, gpointer data) {
-    PageView* view = self(data);
-    view->unansweredPress_ = true;
-    view->dialogFlood_.userActed();
-    return FALSE;
+  // Web addresses only, each in answer to a press (see UserPresses).
+  static void handOver(PageView* view, const std::string& address) {
+    if (!isWebAddress(address.c_str()) || !view->presses_->mayHandOver()) return;
+    std::weak_ptr<bool> alive = view->alive_;
+    if (raise(view, kAboutToOpenWindow).refused() || alive.expired()) return;
+    view->presses_->handedOver();
+    platform::openWebAddress(address);
   }
 
   static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -136,13 +134,13 @@ struct PageView::Signals {
   static DialogFloodGuard::Time now() { return DialogFloodGuard::Time(g_get_monotonic_time()); }
 
   // With Silent set the engine may show no dialog of its own: each request
-  // is answered as a dismissed dialog would be. Without it, alerts and
-  // confirmations get a message box of their own, as the system's engine
-  // showed them: drawn inside the page they could sit under an overlay that
-  // no click reaches. The answer is given from the loop, not from inside the
-  // engine's signal. A page that asks back to back too often gets no more
-  // boxes (see DialogFloodGuard): each modal box would keep the user from
-  // closing the window.
+  // is answered as a dismissed dialog would be. Without it, alerts,
+  // confirmations and prompts get a message box of their own, as the
+  // system's engine showed them: drawn inside the page they could sit under
+  // an overlay that no click reaches. The answer is given from the loop, not
+  // from inside the engine's signal. A page that asks back to back too often
+  // gets no more boxes (see DialogFloodGuard): each modal box would keep the
+  // user from closing the window.
   static gboolean scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
     PageView* view = self(data);
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
@@ -158,18 +156,21 @@ struct PageView::Signals {
       if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
       return TRUE;
     }
-    if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {  // needs a text field: the engine's own
-      view->dialogFlood_.answered(now());
-      return FALSE;
-    }
     webkit_script_dialog_ref(dialog);
     std::weak_ptr<bool> alive = view->alive_;
     Glib::signal_idle().connect_once(
-        [view, dialog, asks, alive] {
+        [view, dialog, type, asks, alive] {
           const std::string message = dialogTextForBox(webkit_script_dialog_get_message(dialog));
-          const int button = platform::showMessageBox(message, asks ? platform::message_box_style::kOkCancel : 0,
-                                                      std::string("来自网页的消息"));
-          if (asks) webkit_script_dialog_confirm_set_confirmed(dialog, button == platform::message_box_button::kOk);
+          const std::string caption = "来自网页的消息";
+          if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {  // an answer left unset is null, as Cancel gives
+            const auto answer = platform::showPromptBox(
+                message, promptDefaultForBox(webkit_script_dialog_prompt_get_default_text(dialog)), caption);
+            if (answer) webkit_script_dialog_prompt_set_text(dialog, answer->c_str());
+          } else {
+            const int button =
+                platform::showMessageBox(message, asks ? platform::message_box_style::kOkCancel : 0, caption);
+            if (asks) webkit_script_dialog_confirm_set_confirmed(dialog, button == platform::message_box_button::kOk);
+          }
           if (!alive.expired()) {
             view->dialogFlood_.answered(now());
             webkit_script_dialog_close(dialog);
@@ -180,9 +181,12 @@ struct PageView::Signals {
     return TRUE;
   }
 
-  static gboolean authenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer data) {
-    if (!self(data)->silent_) return FALSE;
-    webkit_authentication_request_cancel(request);
+  // The engine's sign-in dialog would be drawn inside the page, where an
+  // overlay may cover it, and the program has no place for passwords. The
+  // request goes on without credentials, so the page shows the server's
+  // answer to that (its 401 page) or, failing that, the failure page.
+  static gboolean authenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer) {
+    webkit_authentication_request_authenticate(request, nullptr);
     return TRUE;
   }
 
@@ -256,19 +260,23 @@ PageView::PageView(const PageViewSettings& settings, EventSink<Event> sink)
 
   // First, so that it sees each load change before the events are raised.
   recovery_ = std::make_unique<PageLoadRecovery>(view_, settings.url, settings.failureWording);
+  presses_ = std::make_unique<UserPresses>(GTK_WIDGET(view_), [this] { dialogFlood_.userActed(); });
   downloads_ = std::make_unique<PageDownloads>(view_, [this](const std::string& address) {
-    if (!isWebAddress(address.c_str()) || !unansweredPress_) return false;
-    unansweredPress_ = false;
+    if (!isWebAddress(address.c_str()) || !presses_->mayHandOver()) return false;
+    presses_->handedOver();
     platform::openWebAddress(address);
     return true;
+  });
+  // A link chosen from the menu: the choice is the user's press.
+  contextMenu_ = std::make_unique<PageContextMenu>(view_, [this](const std::string& address) {
+    presses_->pressed();
+    Signals::handOver(this, address);
   });
   refusePermissionsAndPrinting(view_);
   keepPageOnUnshowableAddress(view_);
   const std::pair<const char*, GCallback> engineSignals[] = {
       {"decide-policy", G_CALLBACK(Signals::decidePolicy)},
       {"create", G_CALLBACK(Signals::create)},
-      {"button-press-event", G_CALLBACK(Signals::userPress)},
-      {"key-press-event", G_CALLBACK(Signals::userPress)},
       {"load-changed", G_CALLBACK(Signals::loadChanged)},
       {"notify::estimated-load-progress", G_CALLBACK(Signals::progress)},
       {"notify::title", G_CALLBACK(Signals::title)},
@@ -291,6 +299,7 @@ PageView::~PageView() {
   *alive_ = false;
   wakeLock_.reset();
   recovery_.reset();
+  contextMenu_.reset();
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
   delete widget_;

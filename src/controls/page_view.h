@@ -8,8 +8,10 @@
 #include "controls/control_event.h"
 #include "controls/dialog_flood_guard.h"
 #include "controls/load_failure_page.h"
+#include "controls/page_context_menu.h"
 #include "controls/page_downloads.h"
 #include "controls/playback_wake_lock.h"
+#include "controls/user_presses.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 
@@ -72,11 +74,12 @@ class PageView : public ControlWith<PageViewSettings> {
   FullScreenHandler fullScreen_;
   std::shared_ptr<bool> alive_;
   std::vector<gint64> crashReloads_;  // when the engine's process last died
-  bool unansweredPress_ = false;      // a press of the user's has not yet opened the browser
   DialogFloodGuard dialogFlood_;
   std::unique_ptr<PlaybackWakeLock> wakeLock_;
   std::unique_ptr<PageLoadRecovery> recovery_;  // a page that will not load comes back by itself
+  std::unique_ptr<UserPresses> presses_;        // what the page may start the user's browser for
   std::unique_ptr<PageDownloads> downloads_;
+  std::unique_ptr<PageContextMenu> contextMenu_;
 };
 
 }  // namespace vantelo::controls

@@ -127,22 +127,10 @@ GtkWidget* buildDialog(const std::string& text, const std::string& caption, cons
   return dialog;
 }
 
-}  // namespace
-
-int showMessageBox(const std::string& text, int style, const std::optional<std::string>& caption) {
-  const ButtonSet buttons = buttonsForStyle(style);
+// Runs a built box in its own loop, as one of the open boxes, until it is
+// answered; the caller destroys it.
+int runBox(GtkWidget* dialog, const ButtonSet& buttons) {
   const int closeAnswer = buttons.closeAnswer.value_or(buttons.buttons.front().number);
-  const std::string shownText = validUtf8(text);
-  const std::string shownCaption = validUtf8(caption.value_or(kDefaultMessageBoxCaption));
-
-  if (!displayAvailable()) {
-    g_printerr("%s\n%s\n", shownCaption.c_str(), shownText.c_str());
-    return closeAnswer;
-  }
-
-  GtkWidget* dialog = buildDialog(shownText, shownCaption, buttons, iconForStyle(style));
-  g_object_ref(dialog);  // survives a destroy from elsewhere while it runs
-
   openBoxes().push_back(dialog);
   int answer = closeAnswer;
   while (true) {
@@ -155,9 +143,53 @@ int showMessageBox(const std::string& text, int style, const std::optional<std::
     if (response == GTK_RESPONSE_DELETE_EVENT && !buttons.closeAnswer) continue;
     break;
   }
-
   auto& boxes = openBoxes();
   boxes.erase(std::remove(boxes.begin(), boxes.end(), dialog), boxes.end());
+  return answer;
+}
+
+}  // namespace
+
+int showMessageBox(const std::string& text, int style, const std::optional<std::string>& caption) {
+  const ButtonSet buttons = buttonsForStyle(style);
+  const std::string shownText = validUtf8(text);
+  const std::string shownCaption = validUtf8(caption.value_or(kDefaultMessageBoxCaption));
+
+  if (!displayAvailable()) {
+    g_printerr("%s\n%s\n", shownCaption.c_str(), shownText.c_str());
+    return buttons.closeAnswer.value_or(buttons.buttons.front().number);
+  }
+
+  GtkWidget* dialog = buildDialog(shownText, shownCaption, buttons, iconForStyle(style));
+  g_object_ref(dialog);  // survives a destroy from elsewhere while it runs
+  const int answer = runBox(dialog, buttons);
+  gtk_widget_destroy(dialog);
+  g_object_unref(dialog);
+  return answer;
+}
+
+std::optional<std::string> showPromptBox(const std::string& text, const std::string& initial,
+                                         const std::optional<std::string>& caption) {
+  const ButtonSet buttons = buttonsForStyle(message_box_style::kOkCancel);
+  const std::string shownText = validUtf8(text);
+  const std::string shownCaption = validUtf8(caption.value_or(kDefaultMessageBoxCaption));
+
+  if (!displayAvailable()) {
+    g_printerr("%s\n%s\n", shownCaption.c_str(), shownText.c_str());
+    return std::nullopt;
+  }
+
+  GtkWidget* dialog = buildDialog(shownText, shownCaption, buttons, iconForStyle(0));
+  g_object_ref(dialog);
+  GtkWidget* entry = gtk_entry_new();
+  gtk_entry_set_text(GTK_ENTRY(entry), validUtf8(initial).c_str());
+  gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);  // Enter answers OK, as in a plain box
+  gtk_box_pack_end(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))), entry, FALSE, FALSE, 0);
+  gtk_widget_show(entry);
+  gtk_widget_grab_focus(entry);
+
+  std::optional<std::string> answer;
+  if (runBox(dialog, buttons) == message_box_button::kOk) answer = gtk_entry_get_text(GTK_ENTRY(entry));
   gtk_widget_destroy(dialog);
   g_object_unref(dialog);
   return answer;

@@ -38,7 +38,14 @@ inline constexpr char kDefaultMessageBoxCaption[] = "信息：";
 // and the close answer is returned.
 int showMessageBox(const std::string& text, int style = 0, const std::optional<std::string>& caption = std::nullopt);
 
-// Whether a box of showMessageBox is up. A box holds the whole program
+// A box that asks for a line of text, as showMessageBox shows its text:
+// the text, an entry holding initial, OK and Cancel. Returns the entry's text
+// when OK (or Enter) answers, nothing when Cancel, Esc or the close button
+// does. Without a display the text goes to stderr and nothing is returned.
+std::optional<std::string> showPromptBox(const std::string& text, const std::string& initial,
+                                         const std::optional<std::string>& caption = std::nullopt);
+
+// Whether a box of showMessageBox or showPromptBox is up. A box holds the whole program
 // (task-modal): the shell gives none of its windows input meanwhile.
 bool messageBoxShowing();
 

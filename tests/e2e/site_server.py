@@ -33,6 +33,7 @@ class SiteServer(http.server.ThreadingHTTPServer):
         self.version_body = b"1.0"
         self.version_status = 200
         self.statuses = {}  # path -> the status a page is served with (200 when absent)
+        self.extra_headers = {}  # path -> {name: value} sent with the page besides the usual ones
         self.hang_up = False  # close every connection unanswered, as a dead network does
         self.requests = []
         self.changed = threading.Condition()
@@ -72,7 +73,8 @@ class SiteServer(http.server.ThreadingHTTPServer):
 
 
 # Stylesheets and scripts of served pages need their own types to be used.
-_KINDS = {".css": "text/css; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".rar": "application/vnd.rar"}
+_KINDS = {".css": "text/css; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".rar": "application/vnd.rar",
+          ".png": "image/png", ".mp4": "video/mp4"}
 
 
 class _Handler(http.server.BaseHTTPRequestHandler):
@@ -107,7 +109,7 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         body = target.read_bytes() if isinstance(target, Path) else target
         kind = "text/html; charset=utf-8" if str(target).endswith(".html") or isinstance(target, bytes) else \
             _KINDS.get(Path(str(target)).suffix, "application/octet-stream")
-        self._send(self.server.statuses.get(path, 200), body, kind)
+        self._send(self.server.statuses.get(path, 200), body, kind, self.server.extra_headers.get(path))
 
     def _send(self, status, body, kind, headers=None):
         self.send_response(status)

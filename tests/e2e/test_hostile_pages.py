@@ -3,6 +3,8 @@ schedule window: windows asked for in a loop and of every scheme, frames
 that never stop loading, a page that loads itself for ever, a script that
 never returns. Only web addresses may reach the desktop, a press of the
 user's starts the browser at most once, and the program goes on answering."""
+import re
+
 import pytest
 
 import xtools
@@ -24,8 +26,8 @@ class Place:
         self.layout = Main if where == "main" else Schedule
         self.window = program.window if where == "main" else open_schedule(program)
 
-    def click_page(self, page_x, page_y):
-        xtools.click_client(self.window, *self.layout.to_client(page_x, page_y))
+    def click_page(self, page_x, page_y, button=1):
+        xtools.click_client(self.window, *self.layout.to_client(page_x, page_y), button=button)
 
 
 def show(program, site, page, where):
@@ -36,6 +38,18 @@ def show(program, site, page, where):
 
 def opened_by(site, by):
     return [r for r in site.requests_for("/opened") if r["query"].get("by") == by]
+
+
+def press_until_the_browser_starts(press, desktop, starts):
+    """Presses (press()) until the browser has started `starts` times in
+    all. A press within a second of the last start starts nothing, so the
+    presses go on until one counts."""
+    def started():
+        if len(desktop.opened()) >= starts:
+            return True
+        press()
+        return False
+    xtools.wait_until(started, 30, f"browser start {starts}", interval=0.3)
 
 
 def window_timer_running(site, path=None):
@@ -51,16 +65,17 @@ def test_window_requests_reach_the_browser_once_per_press_and_only_as_web_addres
     window_timer_running(site)
     assert desktop.opened() == []
     port = site.server_address[1]
-    for clicks in (1, 2, 3):
+    for starts in (1, 2, 3):
         # One click asks for windows of every odd scheme and then for 30
         # windows on the site: the first of those reaches the browser.
-        place.click_page(*BURST)
-        xtools.wait_until(lambda: [r for r in opened_by(site, "burst") if r["query"]["n"] == str(clicks)], 20,
-                          f"click {clicks} to reach the page")
-        xtools.wait_until(lambda: len(desktop.opened()) >= clicks, 20, f"the browser for click {clicks}")
+        press_until_the_browser_starts(lambda: place.click_page(*BURST), desktop, starts)
     ticks = len(opened_by(site, "tick"))
     xtools.wait_until(lambda: len(opened_by(site, "tick")) > ticks + 2, 20, "more of the window timer")
-    assert desktop.opened() == [f"http://127.0.0.1:{port}/popup-target?by=burst-{n}-0" for n in (1, 2, 3)]
+    opened = desktop.opened()
+    firsts = [re.fullmatch(rf"http://127\.0\.0\.1:{port}/popup-target\?by=burst-(\d+)-0", a) for a in opened]
+    assert len(opened) >= 3 and all(firsts), opened
+    clicks = [int(first.group(1)) for first in firsts]
+    assert clicks == sorted(set(clicks)), opened  # never two for one click
     assert site.requests_for("/popup-target") == []
 
 
@@ -101,3 +116,29 @@ def test_the_program_answers_while_the_page_runs_wild(program, site, desktop, pa
         xtools.key(program.window, "Escape")
     assert program.wait_exit() == 0
     assert desktop.opened() == []
+
+
+def keydowns(site):
+    return [r["query"] for r in site.requests_for("/key")]
+
+
+@pytest.mark.parametrize("where", ["main", "schedule"])
+def test_a_held_key_starts_the_browser_once(program, site, desktop, where):
+    # keydown-open.html asks for a window on every keydown, the X server's
+    # auto-repeats included.
+    place = show(program, site, "keydown-open.html", where)
+    site.wait_for(place.path)
+    xtools.wait_until(lambda: xtools.page_painted(place.window), 30, "the page to paint")
+    place.click_page(180, 300)  # gives the page the keys
+    port = site.server_address[1]
+    xtools.run("xdotool", "keydown", "Right")
+    try:
+        xtools.wait_until(lambda: len([k for k in keydowns(site) if k["repeat"] == "1"]) >= 30, 30,
+                          "the held key to repeat")
+    finally:
+        xtools.run("xdotool", "keyup", "Right")
+    assert desktop.opened() == [f"http://127.0.0.1:{port}/popup-target?by=key-1"]
+    # Released, the key is a fresh press again.
+    press_until_the_browser_starts(lambda: xtools.run("xdotool", "key", "Right"), desktop, 2)
+    assert desktop.opened()[1].startswith(f"http://127.0.0.1:{port}/popup-target?by=key-")
+    assert site.requests_for("/popup-target") == []

@@ -3,6 +3,7 @@ shows no dialog) and in the schedule window (whose view does): files saved
 without asking, print and permission requests, a full screen its script will
 not leave, a dialog text of megabytes, a page that asks to stay, addresses
 no view can show, and XDG folders given as relative paths."""
+import re
 import urllib.parse
 from pathlib import Path
 
@@ -11,7 +12,7 @@ import pytest
 import xtools
 from layout import page_control
 from site_server import PAGES
-from test_hostile_pages import Place, show
+from test_hostile_pages import Place, press_until_the_browser_starts, show
 from test_main_window import press_into_full_screen
 
 INSTALLER = "/uploads/soft/安装Vantelo软件.rar"
@@ -45,13 +46,17 @@ def test_no_download_is_saved_and_a_pressed_one_goes_to_the_browser_once(program
     xtools.wait_until(lambda: desktop.opened() == [installer], 20, "the installer handed to the browser")
     # One press of the page's burst button asks for three downloads: only the
     # first reaches the browser.
-    place.click_page(*SECOND_CONTROL)
-    xtools.wait_until(lambda: [r for r in site.requests_for("/downloads") if r["query"].get("by") == "burst"], 20,
-                      "the press to reach the page")
-    xtools.wait_until(lambda: len(desktop.opened()) == 2, 20, "the burst's download handed to the browser")
-    assert desktop.opened()[0] == installer
-    assert desktop.opened()[1] in [f"http://127.0.0.1:{port}/attachment/burst-1-{k}" for k in range(3)]
-    xtools.holds_for(lambda: len(desktop.opened()) == 2, 1, "no further launch of the browser")
+    # Presses within a second of the last start start nothing, so the
+    # button may take a few.
+    press_until_the_browser_starts(lambda: place.click_page(*SECOND_CONTROL), desktop, 2)
+
+    def one_start_per_press():
+        opened = desktop.opened()
+        bursts = [re.fullmatch(rf"http://127\.0\.0\.1:{port}/attachment/burst-(\d+)-[012]", a) for a in opened[1:]]
+        clicks = [int(burst.group(1)) for burst in bursts if burst]
+        return opened[0] == installer and all(bursts) and clicks == sorted(set(clicks))
+
+    xtools.holds_for(one_start_per_press, 1, f"one start of the browser per press: {desktop.opened()}")
     assert saved_downloads(desktop) == []
     assert files_under(desktop.env["HOME"]) == []
     assert program.process.poll() is None

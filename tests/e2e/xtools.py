@@ -305,6 +305,42 @@ def accessible_labels(pid, bus_address, window_name):
     return None
 
 
+_ACCESSIBLE_POINT = r"""
+import json, sys
+import pyatspi
+pid, window, role, name = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+def find(node):
+    if node.getRoleName() == role and (node.name or "") == name:
+        return node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        found = find(child) if child is not None else None
+        if found is not None:
+            return found
+    return None
+for app in pyatspi.Registry.getDesktop(0):
+    if app is not None and app.get_process_id() == pid:
+        for top in app:
+            node = find(top) if top.name == window else None
+            if node is not None:
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                print(json.dumps([box.x + box.width // 2, box.y + box.height // 2]))
+                sys.exit(0)
+print("null")
+"""
+
+
+def accessible_point(pid, bus_address, window_name, role, name):
+    """The screen point in the middle of the first node with that role and
+    name in the program's window of that name ("" for a menu's popup), read
+    over AT-SPI; None while there is none."""
+    env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus_address)
+    out = subprocess.run(["/usr/bin/python3", "-c", _ACCESSIBLE_POINT, str(pid), window_name, role, name], env=env,
+                         check=True, capture_output=True, text=True, timeout=60).stdout
+    point = json.loads(out or "null")
+    return tuple(point) if point else None
+
+
 def x_resources(pids):
     """{resource type: count} of what the X server holds for the clients of
     the given processes (windows, pixmaps, graphics contexts...): a window

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -170,28 +171,98 @@ TEST_P(MessageBoxCases, ShowsTheStyleAndAnswersWithTheClickedButton) {
   EXPECT_EQ(shownMessageBox(), nullptr) << "the box is still there after it answered";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, MessageBoxCases,
-    ::testing::Values(
-        BoxCase{"DefaultOk", "当前是最新版本", style::kOk, std::nullopt, "信息：", {"确定"}, {}, true,
-                button::kOk, button::kOk},
-        BoxCase{"MarkupShownAsText", "<b>1 & 2</b>", style::kOk, std::nullopt, "信息：", {"确定"}, {}, true,
-                button::kOk, button::kOk},
-        BoxCase{"OkClosedGivesOk", "当前是最新版本", style::kOk, std::nullopt, "信息：", {"确定"}, {}, true,
-                kTitlebarClose, button::kOk},
-        BoxCase{"YesNoYes", "继续吗？", style::kYesNo | style::kIconQuestion, "确认", "确认", {"是", "否"},
-                {"dialog-question"}, false, button::kYes, button::kYes},
-        BoxCase{"YesNoNo", "继续吗？", style::kYesNo | style::kIconQuestion, "确认", "确认", {"是", "否"},
-                {"dialog-question"}, false, button::kNo, button::kNo},
-        BoxCase{"YesNoCancelCancel", "保存吗？", style::kYesNoCancel | style::kIconWarning, "警告", "警告",
-                {"是", "否", "取消"}, {"dialog-warning"}, true, button::kCancel, button::kCancel},
-        BoxCase{"OkCancelClosedGivesCancel", "下载吗？", style::kOkCancel | style::kIconInformation, std::nullopt,
-                "信息：", {"确定", "取消"}, {"dialog-information"}, true, kTitlebarClose, button::kCancel},
-        BoxCase{"AbortRetryIgnoreIgnore", "读取失败", style::kAbortRetryIgnore | style::kIconError, "错误", "错误",
-                {"中止", "重试", "忽略"}, {"dialog-error"}, false, button::kIgnore, button::kIgnore},
-        BoxCase{"RetryCancelRetry", "连接失败", style::kRetryCancel, std::nullopt, "信息：", {"重试", "取消"}, {},
-                true, button::kRetry, button::kRetry}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Styles, MessageBoxCases,
+                         ::testing::Values(BoxCase{"DefaultOk",
+                                                   "当前是最新版本",
+                                                   style::kOk,
+                                                   std::nullopt,
+                                                   "信息：",
+                                                   {"确定"},
+                                                   {},
+                                                   true,
+                                                   button::kOk,
+                                                   button::kOk},
+                                           BoxCase{"MarkupShownAsText",
+                                                   "<b>1 & 2</b>",
+                                                   style::kOk,
+                                                   std::nullopt,
+                                                   "信息：",
+                                                   {"确定"},
+                                                   {},
+                                                   true,
+                                                   button::kOk,
+                                                   button::kOk},
+                                           BoxCase{"OkClosedGivesOk",
+                                                   "当前是最新版本",
+                                                   style::kOk,
+                                                   std::nullopt,
+                                                   "信息：",
+                                                   {"确定"},
+                                                   {},
+                                                   true,
+                                                   kTitlebarClose,
+                                                   button::kOk},
+                                           BoxCase{"YesNoYes",
+                                                   "继续吗？",
+                                                   style::kYesNo | style::kIconQuestion,
+                                                   "确认",
+                                                   "确认",
+                                                   {"是", "否"},
+                                                   {"dialog-question"},
+                                                   false,
+                                                   button::kYes,
+                                                   button::kYes},
+                                           BoxCase{"YesNoNo",
+                                                   "继续吗？",
+                                                   style::kYesNo | style::kIconQuestion,
+                                                   "确认",
+                                                   "确认",
+                                                   {"是", "否"},
+                                                   {"dialog-question"},
+                                                   false,
+                                                   button::kNo,
+                                                   button::kNo},
+                                           BoxCase{"YesNoCancelCancel",
+                                                   "保存吗？",
+                                                   style::kYesNoCancel | style::kIconWarning,
+                                                   "警告",
+                                                   "警告",
+                                                   {"是", "否", "取消"},
+                                                   {"dialog-warning"},
+                                                   true,
+                                                   button::kCancel,
+                                                   button::kCancel},
+                                           BoxCase{"OkCancelClosedGivesCancel",
+                                                   "下载吗？",
+                                                   style::kOkCancel | style::kIconInformation,
+                                                   std::nullopt,
+                                                   "信息：",
+                                                   {"确定", "取消"},
+                                                   {"dialog-information"},
+                                                   true,
+                                                   kTitlebarClose,
+                                                   button::kCancel},
+                                           BoxCase{"AbortRetryIgnoreIgnore",
+                                                   "读取失败",
+                                                   style::kAbortRetryIgnore | style::kIconError,
+                                                   "错误",
+                                                   "错误",
+                                                   {"中止", "重试", "忽略"},
+                                                   {"dialog-error"},
+                                                   false,
+                                                   button::kIgnore,
+                                                   button::kIgnore},
+                                           BoxCase{"RetryCancelRetry",
+                                                   "连接失败",
+                                                   style::kRetryCancel,
+                                                   std::nullopt,
+                                                   "信息：",
+                                                   {"重试", "取消"},
+                                                   {},
+                                                   true,
+                                                   button::kRetry,
+                                                   button::kRetry}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A box without Cancel cannot be dismissed by Esc: the user has to choose.
 TEST_F(MessageBoxTest, EscapeDoesNotDismissAYesNoBox) {
@@ -235,10 +306,76 @@ TEST_F(MessageBoxTest, OtherWindowsTakeNoInputWhileTheBoxShows) {
   gtk_widget_destroy(other);
 }
 
-TEST_F(MessageBoxTest, ErrorBoxHasErrorIconCaptionAndOk) {
-  BoxDriver driver([](GtkWidget* box) {
-    test::clickWidget(gtk_dialog_get_widget_for_response(GTK_DIALOG(box), button::kOk));
+GtkWidget* promptEntry(GtkWidget* box) {
+  auto found = findWidgets(box, [](GtkWidget* w) { return GTK_IS_ENTRY(w) && gtk_widget_is_visible(w); });
+  return found.empty() ? nullptr : found.front();
+}
+
+struct PromptCase {
+  const char* name;
+  std::function<void(GtkWidget* box)> answer;
+  std::optional<std::string> expected;
+};
+
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
+
+class PromptBoxCases : public MessageBoxTest, public ::testing::WithParamInterface<PromptCase> {};
+
+// A prompt box is a message box with an entry: the same caption, frame and
+// modality, OK and Cancel; only OK gives the entry's text.
+TEST_P(PromptBoxCases, AnswersWithTheEntrysTextOnOkAndNothingOtherwise) {
+  const PromptCase& c = GetParam();
+  std::string initialShown;
+  bool showingWhileUp = false;
+  BoxDriver driver([&](GtkWidget* box) {
+    if (GtkWidget* entry = promptEntry(box)) initialShown = gtk_entry_get_text(GTK_ENTRY(entry));
+    showingWhileUp = messageBoxShowing();
+    c.answer(box);
   });
+
+  const std::optional<std::string> answer = showPromptBox("你的名字？", "默认", std::string("来自网页的消息"));
+
+  ASSERT_TRUE(driver.acted()) << "the box never appeared";
+  const SeenBox& seen = driver.seen();
+  EXPECT_EQ(seen.caption, "来自网页的消息");
+  EXPECT_EQ(seen.text, "你的名字？");
+  EXPECT_EQ(seen.buttonLabels, (std::vector<std::string>{"确定", "取消"}));
+  EXPECT_TRUE(seen.titlebarClasses);
+  EXPECT_TRUE(seen.modal);
+  EXPECT_EQ(initialShown, "默认");
+  EXPECT_TRUE(showingWhileUp);
+  EXPECT_EQ(answer, c.expected);
+  EXPECT_FALSE(messageBoxShowing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PromptBoxCases,
+    ::testing::Values(
+        PromptCase{
+            "OkGivesTheInitialTextUntouched",
+            [](GtkWidget* box) { test::clickWidget(gtk_dialog_get_widget_for_response(GTK_DIALOG(box), button::kOk)); },
+            "默认"},
+        PromptCase{"OkGivesWhatWasTyped",
+                   [](GtkWidget* box) {
+                     test::pressKey(box, "ctrl+a");
+                     test::pressKey(box, "b");
+                     test::clickWidget(gtk_dialog_get_widget_for_response(GTK_DIALOG(box), button::kOk));
+                   },
+                   "b"},
+        PromptCase{"EnterIsOk", [](GtkWidget* box) { test::pressKey(box, "Return"); }, "默认"},
+        PromptCase{"CancelGivesNothing",
+                   [](GtkWidget* box) {
+                     test::clickWidget(gtk_dialog_get_widget_for_response(GTK_DIALOG(box), button::kCancel));
+                   },
+                   std::nullopt},
+        PromptCase{"EscapeGivesNothing", [](GtkWidget* box) { test::pressKey(box, "Escape"); }, std::nullopt},
+        PromptCase{"CloseButtonGivesNothing", [](GtkWidget* box) { test::clickWidget(titlebarCloseButton(box)); },
+                   std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MessageBoxTest, ErrorBoxHasErrorIconCaptionAndOk) {
+  BoxDriver driver(
+      [](GtkWidget* box) { test::clickWidget(gtk_dialog_get_widget_for_response(GTK_DIALOG(box), button::kOk)); });
   showErrorBox("运行时出错!\r\n\r\n", "错误");
   ASSERT_TRUE(driver.acted());
   EXPECT_EQ(driver.seen().caption, "错误");
