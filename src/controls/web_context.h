@@ -1,11 +1,16 @@
 #pragma once
 
 typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitSettings WebKitSettings;
 
 namespace vantelo::controls {
 
 // The engine context all page views share: cookies, cache and site storage
 // persist in the user's XDG data and cache folders, so a login is kept.
 WebKitWebContext* sharedWebContext();
+
+// A page view's share of the budget for what pages store (README, "What a
+// page may take"): call on each view's settings before it loads.
+void keepPageStorageWithinBudget(WebKitSettings* settings);
 
 }  // namespace vantelo::controls

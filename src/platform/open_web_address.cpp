@@ -6,6 +6,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/private_files.h"
+
 namespace vantelo::platform {
 namespace {
 
@@ -101,13 +103,15 @@ void openWebAddress(const std::string& address) {
     return;
   }
 
-  // No shell: the address travels as one argument. Without
+  // No shell: the address travels as one argument. The browser gets the
+  // user's file mask back, not the program's private one. Without
   // G_SPAWN_DO_NOT_REAP_CHILD GLib starts xdg-open through an intermediate
   // child that it reaps at once, so no zombie is left behind even when no
   // main loop runs, and nothing waits for the browser.
   std::array<gchar*, 3> argv{const_cast<gchar*>("xdg-open"), target->data(), nullptr};
   GError* error = nullptr;
-  if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error)) {
+  if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, restoreUserFileMask, nullptr, nullptr,
+                     &error)) {
     g_printerr("vantelo: cannot start xdg-open: %s\n", error->message);
     g_error_free(error);
   }
