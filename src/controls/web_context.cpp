@@ -7,6 +7,7 @@
 
 #include "controls/page_downloads.h"
 #include "controls/site_data_budget.h"
+#include "controls/site_storage_sweep.h"
 #include "controls/web_process_sandbox.h"
 
 namespace vantelo::controls {
@@ -16,6 +17,7 @@ WebKitWebContext* sharedWebContext() {
     const std::string data = std::string(g_get_user_data_dir()) + "/vantelo";
     const std::string cache = std::string(g_get_user_cache_dir()) + "/vantelo";
     WebKitWebsiteDataManager* manager = budgetedDataManager(data, cache);
+    sweepSiteStorageOver(kTotalStorageBytes, manager, data, cache);
     WebKitMemoryPressureSettings* memory = webProcessMemorySettings();
     auto* created = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
                                                     "memory-pressure-settings", memory, nullptr));
@@ -38,6 +40,9 @@ WebKitWebContext* sharedWebContext() {
   return context;
 }
 
-void keepPageStorageWithinBudget(WebKitSettings* settings) { refuseUnboundedStorage(settings); }
+void keepPageStorageWithinBudget(WebKitWebView* view, const std::string& home) {
+  refuseUnboundedStorage(webkit_web_view_get_settings(view));
+  watchPageViewStorage(view, home);
+}
 
 }  // namespace vantelo::controls

@@ -1,7 +1,8 @@
 #pragma once
+#include <string>
 
 typedef struct _WebKitWebContext WebKitWebContext;
-typedef struct _WebKitSettings WebKitSettings;
+typedef struct _WebKitWebView WebKitWebView;
 
 namespace vantelo::controls {
 
@@ -10,7 +11,7 @@ namespace vantelo::controls {
 WebKitWebContext* sharedWebContext();
 
 // A page view's share of the budget for what pages store (README, "What a
-// page may take"): call on each view's settings before it loads.
-void keepPageStorageWithinBudget(WebKitSettings* settings);
+// page may take"): call for each view, which loads `home`, before it loads.
+void keepPageStorageWithinBudget(WebKitWebView* view, const std::string& home);
 
 }  // namespace vantelo::controls

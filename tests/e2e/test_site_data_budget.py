@@ -15,7 +15,7 @@ from site_server import PAGES, SiteServer
 from test_live_playback import MAIN_PATH, hls_stream, latest, live_page, playing, wait_advance, wait_playing  # noqa: F401
 
 # The figures README.md states under "What a page may take".
-STORED_CAP = int(os.environ.get("DBG_CAP", 150 << 20))
+STORED_CAP = 150 << 20
 FRAME_STORAGE_BYTES = 2 << 20  # a tenth of a site's 20 MiB, for a frame of another site
 TREE_MEMORY_BUDGET_KIB = 1024 << 10
 ATTACK_BYTES = 3 << 30
@@ -105,7 +105,7 @@ def test_a_page_filling_site_after_site_leaves_storage_under_its_cap_across_runs
         site.routes[MAIN_PATH] = f"<script>location.replace({first!r})</script>".encode()
         program.start(NO_SOUND)
         watch = Watch(program, desktop)
-        xtools.wait_until(lambda: watch() or print(len(finished(site)), stored_bytes(desktop) >> 20, describe(tree_memory(program.process.pid))) or len(finished(site)) == len(hops) + 1, 180,
+        xtools.wait_until(lambda: watch() or len(finished(site)) == len(hops) + 1, 180,
                           "the page to fill every site")
         stored = {r["origin"]: int(r["stored"]) >> 20 for r in finished(site)}
         print(f"stored MiB per site: {stored}; peak stored {watch.peak_bytes >> 20} MiB")
@@ -141,7 +141,7 @@ def test_what_the_engine_keeps_is_the_users_alone(program, site, desktop, earlie
     assert site.wait_for("/stored")[-1]["query"] == {"cookie": "0", "local": "0"}
     xtools.key(program.window, "Escape")
     assert program.wait_exit() == 0
-    assert (data / "cookies.sqlite").exists() and any(p.name.endswith(".sqlite3") for p in entries(data))
+    assert (data / "cookies.sqlite").exists() and any(p.suffix == ".localstorage" for p in entries(data))
     for folder in (data, cache):
         assert stat.S_IMODE(folder.stat().st_mode) == 0o700, folder
     shown = {str(p.relative_to(desktop.root)): oct(stat.S_IMODE(p.lstat().st_mode))
