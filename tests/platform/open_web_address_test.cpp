@@ -79,26 +79,26 @@ class DesktopOpen : public ::testing::Test {
     for (const char* dir : {"bin", "config", "config-dirs", "data/applications", "data-dirs", "records"}) {
       fs::create_directories(root_ / dir);
     }
-    writeFile(
-        root_ / "bin/recorder",
-        "#!/bin/sh\n"
-        "# Stands in for the browser: keeps the address it is handed, byte for byte.\n"
-        "if [ -n \"$VANTELO_TEST_GATE\" ]; then\n"
-        "  tries=0\n"
-        "  while [ ! -e \"$VANTELO_TEST_GATE\" ] && [ $tries -lt 600 ]; do sleep 0.05; tries=$((tries + 1)); done\n"
-        "fi\n"
-        "umask > \"$VANTELO_TEST_RECORD.mask\"\n"
-        "printf '%s' \"$1\" > \"$VANTELO_TEST_RECORD.part\" && mv \"$VANTELO_TEST_RECORD.part\" "
-        "\"$VANTELO_TEST_RECORD\"\n",
-        true);
+    writeFile(root_ / "bin/recorder",
+              "#!/bin/sh\n"
+              "# Stands in for the browser: keeps the address it is handed, byte for byte.\n"
+              "if [ -n \"$VANTELO_TEST_GATE\" ]; then\n"
+              "  tries=0\n"
+              "  while [ ! -e \"$VANTELO_TEST_GATE\" ] && [ $tries -lt 600 ]; do sleep 0.05; tries=$((tries + 1)); done\n"
+              "fi\n"
+              "umask > \"$VANTELO_TEST_RECORD.mask\"\n"
+              "printf '%s' \"$1\" > \"$VANTELO_TEST_RECORD.part\" && mv \"$VANTELO_TEST_RECORD.part\" \"$VANTELO_TEST_RECORD\"\n",
+              true);
     writeFile(root_ / "bin/fallback-browser",
               "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + (root_ / "fallback.log").string() + "\"\n", true);
     writeFile(root_ / "bin/xdg-open",
-              "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"" + spawnLog().string() + "\"\nexec " + realXdgOpen_ + " \"$@\"\n",
+              "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"" + spawnLog().string() + "\"\nexec " + realXdgOpen_ +
+                  " \"$@\"\n",
               true);
     writeFile(root_ / "data/applications/vantelo-test-recorder.desktop",
               "[Desktop Entry]\nType=Application\nName=Vantelo test recorder\nExec=" +
-                  (root_ / "bin/recorder").string() + " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
+                  (root_ / "bin/recorder").string() +
+                  " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
     writeFile(root_ / "config/mimeapps.list",
               "[Default Applications]\n"
               "x-scheme-handler/http=vantelo-test-recorder.desktop\n"
@@ -129,8 +129,8 @@ class DesktopOpen : public ::testing::Test {
     if (realXdgOpen_.empty()) GTEST_SKIP() << "needs xdg-open";
     gchar* output = nullptr;
     const gchar* argv[] = {"xdg-mime", "query", "default", "x-scheme-handler/http", nullptr};
-    g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &output, nullptr,
-                 nullptr, nullptr);
+    g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &output,
+                 nullptr, nullptr, nullptr);
     const std::string handler = output != nullptr ? output : "";
     g_free(output);
     ASSERT_EQ(handler, "vantelo-test-recorder.desktop\n") << "the test desktop is not set up";
@@ -168,16 +168,15 @@ TEST_P(DesktopOpenDelivers, TheHandlerGetsTheAddressByteForByte) {
   EXPECT_FALSE(fs::exists(root_ / "fallback.log")) << readFile(root_ / "fallback.log");
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, DesktopOpenDelivers,
-                         ::testing::Values(DeliveryCase{"InstallerNotPercentEncoded",
-                                                        "http://127.0.0.1:18080/uploads/soft/安装Vantelo软件.rar",
-                                                        "http://127.0.0.1:18080/uploads/soft/安装Vantelo软件.rar"},
-                                           DeliveryCase{"BareHostAsHttp", "tv.example.org", "http://tv.example.org"},
-                                           DeliveryCase{"BareHostAndPortAsHttp", "127.0.0.1:8080",
-                                                        "http://127.0.0.1:8080"},
-                                           DeliveryCase{"HttpsWithQueryUnchanged", "https://x.example/?a=1&b=2",
-                                                        "https://x.example/?a=1&b=2"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, DesktopOpenDelivers,
+    ::testing::Values(
+        DeliveryCase{"InstallerNotPercentEncoded", "http://127.0.0.1:18080/uploads/soft/安装Vantelo软件.rar",
+                     "http://127.0.0.1:18080/uploads/soft/安装Vantelo软件.rar"},
+        DeliveryCase{"BareHostAsHttp", "tv.example.org", "http://tv.example.org"},
+        DeliveryCase{"BareHostAndPortAsHttp", "127.0.0.1:8080", "http://127.0.0.1:8080"},
+        DeliveryCase{"HttpsWithQueryUnchanged", "https://x.example/?a=1&b=2", "https://x.example/?a=1&b=2"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Refused addresses start nothing. A web address handed over afterwards
 // shows the desktop was reached at all, and only by it.
