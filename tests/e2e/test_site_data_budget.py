@@ -74,7 +74,7 @@ def test_a_frame_of_another_site_filling_storage_is_refused_while_live_tv_plays(
                                                                                kind):
     live_page(site, hls_stream, MAIN_PATH, "hls")
     # 127.0.0.1 and localhost are different sites to the engine.
-    frame = fill_address(site.server_address[1], kind, host="localhost", chunk=1 << 20)
+    frame = fill_address(site.server_address[1], kind, host="localhost")
     site.routes[MAIN_PATH] = site.routes[MAIN_PATH].replace(
         b"</body>", f'<iframe src="{frame}" style="position:absolute;left:0;top:0;width:8px;height:8px"></iframe>'
                     "</body>".encode())
