@@ -1,8 +1,9 @@
-"""What pages may store: a page, or a frame of another site on the live
-page, that fills IndexedDB with gigabytes is refused long before, the data
-folder stays under its cap across runs, the program's memory under its
-budget, and the live stream plays on. What the engine keeps is the user's
-alone: its folders are 0700 and its files 0600."""
+"""What pages may store: a frame of another site on the live page that tries
+to put 3 GB into IndexedDB or the Cache API is refused long before, and a
+page that fills site after site leaves what pages stored under its cap
+across runs; the program's memory stays under its budget and the live
+stream plays on. What the engine keeps is the user's alone: its folders are
+0700 and its files 0600."""
 import os
 import stat
 from pathlib import Path
@@ -51,7 +52,7 @@ def finished(site):
 
 
 class Watch:
-    """Checks, each time it is called, that the data folder is under its cap
+    """Checks, each time it is called, that what pages stored is under its cap
     and the program's process tree under its memory budget; keeps the
     highest of each."""
 
