@@ -103,7 +103,9 @@ def test_a_page_filling_site_after_site_leaves_storage_under_its_cap_across_runs
     try:
         hops = [f"{server.server_address[0]}:{server.server_address[1]}" for server in others]
         first = fill_address(site.server_address[1], "cache", goal=200 << 20, hops=hops)
-        site.routes[MAIN_PATH] = f"<script>location.replace({first!r})</script>".encode()
+        # The live page's own site keeps a little local storage, as storage.html does.
+        site.routes[MAIN_PATH] = (f"<script>localStorage.setItem('visits', '1');"
+                                  f"location.replace({first!r})</script>").encode()
         program.start(NO_SOUND)
         watch = Watch(program, desktop)
         xtools.wait_until(lambda: watch() or len(finished(site)) == len(hops) + 1, 180,
@@ -113,10 +115,11 @@ def test_a_page_filling_site_after_site_leaves_storage_under_its_cap_across_runs
         assert all(int(r["refused"]) > 0 for r in finished(site))
         xtools.key(program.window, "Escape")
         assert program.wait_exit() == 0
-        # The next run starts from what is left, and keeps within the cap.
+        # The next run starts from what is left, within the cap, and the live
+        # page's site still has what it kept.
         site.routes[MAIN_PATH] = PAGES / "storage.html"
         program.start(NO_SOUND)
-        site.wait_for("/stored")
+        assert site.wait_for("/stored")[-1]["query"]["local"] == "1"
         watch()
     finally:
         for server in others:
