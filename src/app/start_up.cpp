@@ -14,6 +14,7 @@
 #include "platform/executable_location.h"
 #include "platform/fatal_error_hook.h"
 #include "platform/font_aliases.h"
+#include "platform/private_files.h"
 #include "platform/runtime_libraries.h"
 #include "platform/xdg_dirs.h"
 
@@ -51,6 +52,7 @@ void checkMainWindowDescription(const WindowDescription& mainWindow) {
 int startUp(const WindowDescription& mainWindow, const std::vector<std::function<void()>>& exitSteps) {
   // Before any library reads them or a thread starts.
   platform::ignoreRelativeXdgDirectories();
+  platform::keepNewFilesPrivate();
   startToolkit();
   platform::setFatalErrorHandler([](const std::string& message, int code) { fatalError(message, code); });
   enterExecutableDirectory();

@@ -246,6 +246,7 @@ PageView::PageView(const PageViewSettings& settings, EventSink<Event> sink)
   webkit_settings_set_enable_developer_extras(engine, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(engine, TRUE);
   webkit_settings_set_media_playback_requires_user_gesture(engine, FALSE);
+  keepPageStorageWithinBudget(view_, settings.url);
   trimLiveMediaBehindPlayHead(view_);
   // Without a GPU the compositor falls back to software GL, which costs CPU
   // and leaves parts of a view that reaches beyond its window unpainted;

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/own_environment.h"
+#include "platform/private_files.h"
 
 namespace vantelo::platform {
 namespace {
@@ -107,12 +108,13 @@ void openWebAddress(const std::string& address) {
   // G_SPAWN_DO_NOT_REAP_CHILD GLib starts xdg-open through an intermediate
   // child that it reaps at once, so no zombie is left behind even when no
   // main loop runs, and nothing waits for the browser. The browser gets the
-  // environment the program was started with, not the program's own switches.
+  // environment the program was started with, not the program's own switches,
+  // and the user's file mask, not the program's private one.
   std::array<gchar*, 3> argv{const_cast<gchar*>("xdg-open"), target->data(), nullptr};
   gchar** environment = environmentForUserPrograms();
   GError* error = nullptr;
-  const bool started =
-      g_spawn_async(nullptr, argv.data(), environment, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error);
+  const bool started = g_spawn_async(nullptr, argv.data(), environment, G_SPAWN_SEARCH_PATH, restoreUserFileMask,
+                                     nullptr, nullptr, &error);
   g_strfreev(environment);
   if (!started) {
     g_printerr("vantelo: cannot start xdg-open: %s\n", error->message);

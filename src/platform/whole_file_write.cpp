@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+
+#include "platform/private_files.h"
 
 namespace vantelo::platform {
 
@@ -71,7 +74,10 @@ bool writeNewFileWhole(const std::string& path, std::span<const unsigned char> b
   std::string temporary;
   const int fd = createExclusively(path, mode, temporary);
   if (fd < 0) return false;
-  bool complete = writeAll(fd, bytes);
+  // The program's own mask keeps the engine's files private; a file written
+  // here for everyone gets the mode the user's mask allows.
+  bool complete = ::fchmod(fd, mode & ~userFileMask()) == 0;
+  complete = complete && writeAll(fd, bytes);
   if (complete && finish) finish(fd);
   complete = complete && syncToDisk(fd);
   // close reports late write errors on some file systems.

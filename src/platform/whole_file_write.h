@@ -13,7 +13,8 @@ namespace vantelo::platform {
 // file, runs on the complete file; only then is it renamed to `path`. A
 // partial file is therefore never seen under that name, not by a run that
 // starts meanwhile nor after a full disk, a quota or a crash. Any failure
-// removes the temporary file again.
+// removes the temporary file again. `mode` is masked by the user's file mask
+// (userFileMask), not the program's private one.
 //
 // Whatever has appeared under `path` meanwhile (another run's file) is
 // kept, not replaced. Returns true when this call placed the file.

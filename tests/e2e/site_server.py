@@ -21,8 +21,8 @@ class SiteServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
 
-    def __init__(self, port):
-        super().__init__(("127.0.0.1", port), _Handler)
+    def __init__(self, port, host="127.0.0.1"):
+        super().__init__((host, port), _Handler)
         self.routes = {
             "/uploads/zhibo.html": PAGES / "coords.html",
             "/uploads/jiemubiao.html": PAGES / "coords.html",

@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/private_files.h"
 
 namespace vantelo::platform {
 namespace {
@@ -83,6 +86,7 @@ class DesktopOpen : public ::testing::Test {
               "  tries=0\n"
               "  while [ ! -e \"$VANTELO_TEST_GATE\" ] && [ $tries -lt 600 ]; do sleep 0.05; tries=$((tries + 1)); done\n"
               "fi\n"
+              "umask > \"$VANTELO_TEST_RECORD.mask\"\n"
               "printf '%s' \"$1\" > \"$VANTELO_TEST_RECORD.part\" && mv \"$VANTELO_TEST_RECORD.part\" \"$VANTELO_TEST_RECORD\"\n",
               true);
     writeFile(root_ / "bin/fallback-browser",
@@ -184,6 +188,19 @@ TEST_F(DesktopOpen, RefusedAddressesNeverReachTheDesktop) {
   openWebAddress("http://sentinel.example/");
   ASSERT_TRUE(waitFor([&] { return fs::exists(record); }));
   EXPECT_EQ(readFile(spawnLog()), "http://sentinel.example/\n");
+}
+
+// The program keeps its own new files private; the browser it starts must
+// not inherit that, or the user's downloads would be shut to everyone else.
+TEST_F(DesktopOpen, TheBrowserGetsTheUsersFileMask) {
+  const mode_t before = ::umask(022);
+  keepNewFilesPrivate();
+  const fs::path record = expectRecord();
+  openWebAddress("http://mask.example/");
+  const bool ran = waitFor([&] { return fs::exists(record); });
+  ::umask(before);
+  ASSERT_TRUE(ran) << "the handler was never run";
+  EXPECT_EQ(readFile(record.string() + ".mask"), "0022\n");
 }
 
 // The handler holds until the test opens its gate, so an openWebAddress that
