@@ -174,12 +174,12 @@
   define(URL, 'createObjectURL', {
     ...describe(URL, 'createObjectURL'),
     value: {
-      createObjectURL(...args) {
-        const address = apply(native.createObjectURL, URL, args);
-        if (args[0] instanceof MS) {
-          sourceState(args[0]).urls.add(address);
-          addresses.set(address, new WeakRef(args[0]));
-          forgetAddress.register(args[0], address);
+      createObjectURL(object) {
+        const address = apply(native.createObjectURL, URL, arguments);
+        if (object instanceof MS) {
+          sourceState(object).urls.add(address);
+          addresses.set(address, new WeakRef(object));
+          forgetAddress.register(object, address);
         }
         return address;
       },
@@ -188,9 +188,9 @@
   define(URL, 'revokeObjectURL', {
     ...describe(URL, 'revokeObjectURL'),
     value: {
-      revokeObjectURL(...args) {
-        if (typeof args[0] === 'string') addresses.delete(args[0]);
-        return apply(native.revokeObjectURL, URL, args);
+      revokeObjectURL(address) {
+        if (typeof address === 'string') addresses.delete(address);
+        return apply(native.revokeObjectURL, URL, arguments);
       },
     }.revokeObjectURL,
   });
@@ -221,9 +221,9 @@
   define(Element.prototype, 'setAttribute', {
     ...describe(Element.prototype, 'setAttribute'),
     value: {
-      setAttribute(...args) {
-        if (typeof args[0] === 'string' && apply(native.toLowerCase, args[0], []) === 'src') handedOver(this, args[1]);
-        return apply(setAttribute, this, args);
+      setAttribute(name, value) {
+        if (typeof name === 'string' && apply(native.toLowerCase, name, []) === 'src') handedOver(this, value);
+        return apply(setAttribute, this, arguments);
       },
     }.setAttribute,
   });

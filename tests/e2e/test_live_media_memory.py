@@ -180,8 +180,11 @@ def test_media_is_released_wherever_the_video_plays(program, site, tmp_path, pla
         program.start()
         first = wait_for_state(site, lambda s: s["playing"] and s["t"] > 0, 60, "the live stream to play")
         # Far enough for a release to have happened twice over.
-        state = wait_for_state(site, lambda s: s["t"] - first["start"] >= KEPT_SECONDS + 35, 180,
-                               "the live stream to play on")
+        try:
+            state = wait_for_state(site, lambda s: s["t"] - first["start"] >= KEPT_SECONDS + 35, 180,
+                                   "the live stream to play on")
+        except xtools.Timeout:
+            pytest.fail(f"the live stream did not play on: {latest(site)}; stalls: {stalls(site)}")
         print(f"\n{placement}: buffered {state['start']:.0f}-{state['end']:.0f} s at play head {state['t']:.0f} s")
         assert not state["paused"], f"the video stopped playing: {state}"
         assert_kept_about_a_minute([state])

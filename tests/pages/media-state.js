@@ -46,8 +46,8 @@
     // Taken out of the document, a media element pauses; played again, it
     // plays on with no tree at all.
     if (placement === "removed" && video.isConnected) {
+      video.addEventListener("pause", function () { video.play(); }, { once: true });
       video.remove();
-      video.play();
     }
   });
   // A stall once playing: the player ran out of media.
