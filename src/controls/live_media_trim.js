@@ -15,10 +15,11 @@
 // element is: in the document, in a shadow tree (open or closed) or in no
 // tree at all. The element is noted when the page hands it the source (its
 // object URL as src, on the element or on a <source> child, or the source
-// itself as srcObject) and confirmed once the source opens; the element's
-// own timeupdate events then drive the removals. Nothing here keeps a
-// source the page has let go of: an object URL is forgotten when revoked,
-// an element when its source closes.
+// itself as srcObject) and confirmed when the page adds a buffer to the
+// open source; the element's own timeupdate events then drive the removals.
+// Nothing here keeps a source the page has let go of: an object URL is
+// forgotten when revoked, an element when its source closes. (This engine
+// offers no MediaSource in workers, where this script would not run.)
 (() => {
   'use strict';
   const KEEP_SECONDS = 60;      // kept behind the play head: seeking back within it still works
