@@ -10,6 +10,16 @@
 // the page's own calls that would collide with it are held and replayed in
 // order when it ends, the buffer reads as not updating, and the removal's
 // events stop at a listener registered before the page gets the buffer.
+//
+// A source is found through the media element that plays it, wherever that
+// element is: in the document, in a shadow tree (open or closed) or in no
+// tree at all. The element is noted when the page hands it the source (its
+// object URL as src, on the element or on a <source> child, or the source
+// itself as srcObject) and confirmed when the page adds a buffer to the
+// open source; the element's own timeupdate events then drive the removals.
+// Nothing here keeps a source the page has let go of: an object URL is
+// forgotten when revoked, an element when its source closes. (This engine
+// offers no MediaSource in workers, where this script would not run.)
 (() => {
   'use strict';
   const KEEP_SECONDS = 60;      // kept behind the play head: seeking back within it still works
@@ -38,17 +48,30 @@
     addEventListener: EventTarget.prototype.addEventListener,
     stopImmediatePropagation: Event.prototype.stopImmediatePropagation,
     createObjectURL: URL.createObjectURL,
+    revokeObjectURL: URL.revokeObjectURL,
+    currentTime: describe(HTMLMediaElement.prototype, 'currentTime').get,
+    currentSrc: describe(HTMLMediaElement.prototype, 'currentSrc').get,
+    srcObject: describe(HTMLMediaElement.prototype, 'srcObject').get,
+    parentNode: describe(Node.prototype, 'parentNode').get,
+    querySelectorAll: Document.prototype.querySelectorAll,
+    toLowerCase: String.prototype.toLowerCase,
   };
 
   const sources = new WeakMap();   // MediaSource -> its state
   const buffers = new WeakMap();   // SourceBuffer -> its state
-  const byAddress = new Map();     // object URL -> MediaSource state
+  const playing = new WeakMap();   // media element -> state of the source it plays
+  // Object URL -> WeakRef to its MediaSource, until revoked; the engine's own
+  // URL table decides how long a source lives, never this one.
+  const addresses = new Map();
+  const forgetAddress = new FinalizationRegistry((address) => addresses.delete(address));
 
   function sourceState(source) {
     let state = sources.get(source);
     if (!state) {
-      state = { source, trimming: null, held: [], firstDuration: NaN, live: false, checkedAt: 0 };
+      state = { source, trimming: null, held: [], firstDuration: NaN, live: false, checkedAt: 0,
+                urls: new Set(), handedTo: new Set(), media: null };
       sources.set(source, state);
+      apply(native.addEventListener, source, ['sourceclose', () => letGo(state)]);
     }
     return state;
   }
@@ -133,6 +156,7 @@
     addSourceBuffer(...args) {
       const buffer = apply(native.addSourceBuffer, this, args);
       const state = sourceState(this);
+      if (!state.media) findMedia(state);
       buffers.set(buffer, { source: state, held: false });
       // Registered before the page can listen: a removal of ours ends here.
       for (const type of ['updatestart', 'update', 'updateend', 'error', 'abort']) {
@@ -147,21 +171,88 @@
   }.addSourceBuffer;
   define(msProto, 'addSourceBuffer', { ...describe(msProto, 'addSourceBuffer'), value: addSourceBuffer });
 
-  // A media element names its source by the object URL made for it.
+  // A media element names its source by an object URL made for it.
   define(URL, 'createObjectURL', {
     ...describe(URL, 'createObjectURL'),
     value: {
-      createObjectURL(...args) {
-        const address = apply(native.createObjectURL, URL, args);
-        if (args[0] instanceof MS) {
-          const state = sourceState(args[0]);
-          byAddress.set(address, state);
-          apply(native.addEventListener, args[0], ['sourceclose', () => byAddress.delete(address)]);
+      createObjectURL(object) {
+        const address = apply(native.createObjectURL, URL, arguments);
+        if (object instanceof MS) {
+          sourceState(object).urls.add(address);
+          addresses.set(address, new WeakRef(object));
+          forgetAddress.register(object, address);
         }
         return address;
       },
     }.createObjectURL,
   });
+  define(URL, 'revokeObjectURL', {
+    ...describe(URL, 'revokeObjectURL'),
+    value: {
+      revokeObjectURL(address) {
+        if (typeof address === 'string') addresses.delete(address);
+        return apply(native.revokeObjectURL, URL, arguments);
+      },
+    }.revokeObjectURL,
+  });
+
+  // Notes an element (<video>, <audio> or <source>) the page hands a source
+  // to. Only a string is looked up: converting anything else here would run
+  // the page's own toString a second time.
+  function handedOver(element, value) {
+    if (!(element instanceof HTMLMediaElement || element instanceof HTMLSourceElement)) return;
+    const source = value instanceof MS ? value : typeof value === 'string' && addresses.get(value)?.deref();
+    if (source) sourceState(source).handedTo.add(element);
+  }
+
+  function wrapHandOver(proto, name) {
+    const property = describe(proto, name);
+    if (!property || !property.set) return;
+    define(proto, name, {
+      ...property,
+      set: describe({ set [name](value) { handedOver(this, value); apply(property.set, this, [value]); } }, name).set,
+    });
+  }
+  wrapHandOver(HTMLMediaElement.prototype, 'src');
+  wrapHandOver(HTMLMediaElement.prototype, 'srcObject');
+  wrapHandOver(HTMLSourceElement.prototype, 'src');
+  // (Markup and other ways of setting an attribute are left to the search of
+  // the document in findMedia.)
+  const setAttribute = Element.prototype.setAttribute;
+  define(Element.prototype, 'setAttribute', {
+    ...describe(Element.prototype, 'setAttribute'),
+    value: {
+      setAttribute(name, value) {
+        if (typeof name === 'string' && apply(native.toLowerCase, name, []) === 'src') handedOver(this, value);
+        return apply(setAttribute, this, arguments);
+      },
+    }.setAttribute,
+  });
+
+  // Once the source is open, the element that plays it is the one whose
+  // current source it is: among those it was handed to, or in the document
+  // (for an element given its URL by markup).
+  function findMedia(state) {
+    const candidates = [...state.handedTo, ...apply(native.querySelectorAll, document, ['video, audio'])];
+    for (const candidate of candidates) {
+      const media = candidate instanceof HTMLSourceElement ? apply(native.parentNode, candidate, []) : candidate;
+      if (!(media instanceof HTMLMediaElement)) continue;
+      if (apply(native.srcObject, media, []) === state.source || state.urls.has(apply(native.currentSrc, media, []))) {
+        state.handedTo.clear();
+        state.media = media;
+        playing.set(media, state);
+        // The same listener each time: an element gets it once.
+        apply(native.addEventListener, media, ['timeupdate', onTimeUpdate]);
+        return;
+      }
+    }
+  }
+
+  function letGo(state) {
+    state.handedTo.clear();
+    if (state.media && playing.get(state.media) === state) playing.delete(state.media);
+    state.media = null;
+  }
 
   function isLive(state) {
     if (state.live) return true;
@@ -177,7 +268,7 @@
   function trim(state, media) {
     if (holding(state) || apply(native.readyState, state.source, []) !== 'open') return;
     if (!isLive(state)) return;
-    const upTo = media.currentTime - KEEP_SECONDS;
+    const upTo = apply(native.currentTime, media, []) - KEEP_SECONDS;
     if (!(upTo > 0)) return;
     for (const buffer of apply(native.sourceBuffers, state.source, [])) {
       const own = buffers.get(buffer);
@@ -195,16 +286,12 @@
     }
   }
 
-  // timeupdate does not bubble, but a capturing listener on the window
-  // sees it for every media element in the document.
-  apply(native.addEventListener, window, ['timeupdate', (event) => {
-    const media = event.target;
-    if (!(media instanceof HTMLMediaElement)) return;
-    const state = byAddress.get(media.currentSrc);
+  function onTimeUpdate() {
+    const state = playing.get(this);
     if (!state) return;
     const now = performance.now();
     if (now - state.checkedAt < CHECK_INTERVAL_MS) return;
     state.checkedAt = now;
-    trim(state, media);
-  }, true]);
+    trim(state, this);
+  }
 })();

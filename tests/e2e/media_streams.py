@@ -41,11 +41,12 @@ class _Routes(dict):
         return super().get(path, default)
 
 
-def video_page(player, source, config=None):
+def video_page(player, source, config=None, placement="document"):
     """memory-video.html playing source with player ("hls" or "flv") at the
-    player's config, reporting the <video>'s state."""
+    player's config, reporting the <video>'s state; placement as
+    media-state.js takes it."""
     return filled_page("memory-video.html", player_script=PLAYER_SCRIPTS[player], player=player, source=source,
-                       config=json.dumps(config or {}, separators=(",", ":")))
+                       config=json.dumps(config or {}, separators=(",", ":")), placement=placement)
 
 
 def serve(site, folder, page):

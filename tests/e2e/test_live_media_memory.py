@@ -15,13 +15,22 @@ by that stream rate (~60 MiB/min); with it the slope stays within noise
 A live HTTP-FLV stream played by mpegts.js, with its own cleanup turned
 off, is released the same way. The tree's memory swings by ~130 MiB about
 once a minute with FLV, so there the test is what the <video> keeps: about a
-minute behind the play head, over and over, with playback undisturbed."""
+minute behind the play head, over and over, with playback undisturbed.
+
+The release reaches a <video> wherever the page's own script alone can see
+it (in a shadow root, outside the document) and however the page's player
+made and attached its source. Sources the page drops are dropped by the
+program too: a page that makes MediaSources and revokes their URLs without
+end keeps the web process's memory where it was."""
 import statistics
 import time
+
+import pytest
 
 import process_tree
 import xtools
 from media_streams import FINITE_PATH, LiveFlvStream, LiveStream, make_finite, serve, video_page
+from site_server import PAGES
 
 KEPT_SECONDS = 60       # what stays behind the play head
 GROWTH_BOUND = 15       # MiB per minute, a quarter of the stream's ~60
@@ -151,3 +160,82 @@ def test_a_finite_video_is_kept_whole(program, site, tmp_path):
     site.routes["/media-command"] = b"seek-to 105"
     ended = wait_for_state(site, lambda s: s["ended"], 60, "the video to play to its end")
     assert ended["start"] < 1, f"a finite video lost media behind the play head: {ended}"
+
+
+@pytest.mark.parametrize("placement, config", [
+    pytest.param("open-shadow", {}, id="in-an-open-shadow-root"),
+    pytest.param("closed-shadow", {}, id="in-a-closed-shadow-root"),
+    pytest.param("never-inserted", {}, id="never-in-the-document"),
+    pytest.param("removed", {}, id="taken-out-of-the-document-while-playing"),
+    # hls.js hands a ManagedMediaSource over through a <source> child.
+    pytest.param("never-inserted", {"preferManagedMediaSource": True}, id="managed-media-source"),
+    pytest.param("src-object", {}, id="media-source-as-src-object"),
+])
+def test_media_is_released_wherever_the_video_plays(program, site, tmp_path, placement, config):
+    # Small pictures: what is measured here is what the <video> keeps, not memory.
+    stream = LiveStream(tmp_path / "media", size="320x180", rate="1M")
+    serve(site, tmp_path / "media", video_page("hls", LiveStream.PATH, config, placement))
+    try:
+        xtools.wait_until(stream.ready, 30, "the stream's first segments")
+        program.start()
+        first = wait_for_state(site, lambda s: s["playing"] and s["t"] > 0, 60, "the live stream to play")
+        # Far enough for a release to have happened twice over.
+        try:
+            state = wait_for_state(site, lambda s: s["t"] - first["start"] >= KEPT_SECONDS + 35, 180,
+                                   "the live stream to play on")
+        except xtools.Timeout:
+            pytest.fail(f"the live stream did not play on: {latest(site)}; stalls: {stalls(site)}")
+        print(f"\n{placement}: buffered {state['start']:.0f}-{state['end']:.0f} s at play head {state['t']:.0f} s")
+        assert not state["paused"], f"the video stopped playing: {state}"
+        assert_kept_about_a_minute([state])
+    finally:
+        stream.stop()
+
+
+CHURN_WARM_UP = 20_000      # cycles before the baseline, for the engine's heaps to settle
+CHURN_CYCLES = 200_000      # a leak of the ~2 KiB each cycle would take shows as ~350 MiB
+CHURN_CEILING_MIB = 64      # above the baseline
+
+
+def web_memory_kib(pid):
+    """The web processes' memory not backed by files."""
+    return sum(process_tree.memory_kib(p)[1] for p in process_tree.web_processes(pid))
+
+
+def churn_to(site, cycles):
+    site.routes["/churn-command"] = str(cycles).encode()
+    xtools.wait_until(lambda: any(r["query"].get("cycles") == str(cycles) for r in site.requests_for("/churned")),
+                      240, f"the page to make {cycles} MediaSources")
+
+
+def test_media_sources_whose_urls_are_revoked_are_let_go(program, site):
+    site.routes["/uploads/zhibo.html"] = PAGES / "mse-url-churn.html"
+    program.start()
+    pid = program.process.pid
+    churn_to(site, CHURN_WARM_UP)
+    baseline = web_memory_kib(pid)
+    churn_to(site, CHURN_CYCLES)
+    readings = [web_memory_kib(pid)]
+
+    # Garbage is collected when the engine gets to it: what counts is that
+    # memory comes back, not when.
+    def back_near_baseline():
+        readings.append(web_memory_kib(pid))
+        return readings[-1] <= baseline + CHURN_CEILING_MIB * 1024
+
+    try:
+        xtools.wait_until(back_near_baseline, 60, "memory to come back", interval=1)
+    finally:
+        print(f"\nweb process: {baseline // 1024} MiB after {CHURN_WARM_UP} cycles, {readings[0] // 1024} MiB "
+              f"after {CHURN_CYCLES}, then {readings[-1] // 1024} MiB")
+
+
+def test_workers_have_no_media_source_the_release_could_not_reach(program, site):
+    """The program's script runs in the page's frames, not in its workers: a
+    MediaSource made in a worker (and played through a MediaSourceHandle)
+    would be out of its reach. This engine offers none; should an update
+    change that, this says so."""
+    site.routes["/uploads/zhibo.html"] = PAGES / "mse-in-worker.html"
+    program.start()
+    found = site.wait_for("/mse-in-worker", timeout=30)[0]["query"]
+    assert found == {"worker": "undefined", "handle": "undefined", "canConstructInDedicatedWorker": "undefined"}, found

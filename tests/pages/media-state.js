@@ -3,10 +3,31 @@
 // reports the <video>'s state to the test server every second:
 // /media-state?t=...&start=... A stall is also told when it happens, with
 // what was buffered then: /media-event?type=waiting&t=...
+// data-placement puts the <video> where the page's script alone can reach
+// it: in an open or closed shadow root, never in the document, or taken out
+// of it once playing; "src-object" has the player attach its MediaSource
+// as srcObject instead of by URL.
 (function () {
   var video = document.getElementById("v");
   var script = document.currentScript;
   var config = JSON.parse(script.dataset.config || "{}");
+  var placement = script.dataset.placement || "document";
+  if (placement === "open-shadow" || placement === "closed-shadow") {
+    var host = document.body.appendChild(document.createElement("div"));
+    host.attachShadow({ mode: placement === "open-shadow" ? "open" : "closed" }).appendChild(video);
+  } else if (placement === "never-inserted") {
+    video.remove();
+    video = document.createElement("video");
+    video.muted = true;
+    video.autoplay = true;
+  } else if (placement === "src-object") {
+    var made = new Map(), create = URL.createObjectURL, given = "";
+    URL.createObjectURL = function (object) { var url = create.call(URL, object); made.set(url, object); return url; };
+    Object.defineProperty(video, "src", {
+      get: function () { return given; },
+      set: function (url) { given = url; video.srcObject = made.get(url) || null; },
+    });
+  }
   var waiting = 0, playing = false, fatal = "", seekedTo = -1, command = "";
   if (script.dataset.player === "flv") {
     var player = mpegts.createPlayer({ type: "flv", isLive: true, url: new URL(script.dataset.src, location.href).href },
@@ -20,7 +41,15 @@
     hls.attachMedia(video);
     hls.on(Hls.Events.ERROR, function (_, data) { if (data.fatal) fatal = data.details; });
   }
-  video.addEventListener("playing", function () { playing = true; });
+  video.addEventListener("playing", function () {
+    playing = true;
+    // Taken out of the document, a media element pauses; played again, it
+    // plays on with no tree at all.
+    if (placement === "removed" && video.isConnected) {
+      video.addEventListener("pause", function () { video.play(); }, { once: true });
+      video.remove();
+    }
+  });
   // A stall once playing: the player ran out of media.
   video.addEventListener("waiting", function () {
     if (!playing) return;
