@@ -52,6 +52,7 @@ class PageView : public ControlWith<PageViewSettings> {
   bool needsNativeWindows() const override { return true; }
   bool paintsLate() const override { return true; }
   bool wantsLeaveReportedOutside() const override { return true; }
+  void discard() override;
 
   // Called when the page asks for full screen (true) or leaves it (false).
   void setFullScreenHandler(FullScreenHandler handler) override { fullScreen_ = std::move(handler); }
@@ -71,8 +72,8 @@ class PageView : public ControlWith<PageViewSettings> {
   bool isFullScreen_ = false;
   FullScreenHandler fullScreen_;
   std::shared_ptr<bool> alive_;
-  std::vector<gint64> crashReloads_;  // when the engine's process last died
-  bool unansweredPress_ = false;      // a press of the user's has not yet opened the browser
+  bool discarded_ = false;
+  bool unansweredPress_ = false;  // a press of the user's has not yet opened the browser
   DialogFloodGuard dialogFlood_;
   std::unique_ptr<PlaybackWakeLock> wakeLock_;
   std::unique_ptr<PageLoadRecovery> recovery_;  // a page that will not load comes back by itself
