@@ -212,7 +212,8 @@ def kill_web_processes(program):
         xtools.run("kill", "-9", str(victim), check=False)
 
 
-def test_a_page_whose_web_process_keeps_dying_shows_a_message_and_comes_back(program, site, accessibility_bus):
+def test_a_page_whose_web_process_keeps_dying_shows_a_message_and_comes_back(program, site, accessibility_bus,
+                                                                            artifacts):
     """Each time the page is back, its web process is killed: reloaded at
     once a few times, then the program's page with tries on the schedule,
     and the page back by itself once it stops dying."""
@@ -227,6 +228,7 @@ def test_a_page_whose_web_process_keeps_dying_shows_a_message_and_comes_back(pro
         if death == CRASH_RELOADS + 2:  # the third wait, 8 s: long enough to read the message
             xtools.wait_until(lambda: [t for t in texts(program, accessibility_bus) if "网页多次崩溃" in t], 20,
                               "the message's text")
+            xtools.save_screenshot(artifacts / "page-crashed-main.png", program.window)
         site.wait_for(LIVE_PATH, count=loads + 1, timeout=LONGEST_WAIT)
     xtools.wait_until(lambda: page_showing(program.window), LONGEST_WAIT, "the live page back by itself")
     xtools.holds_for(lambda: page_showing(program.window), 3, "the live page staying")
