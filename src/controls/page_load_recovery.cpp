@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace vantelo::controls {
 
@@ -58,6 +59,13 @@ struct PageLoadRecovery::Signals {
     if (event != WEBKIT_LOAD_COMMITTED) return;
     if (recovery->ownPageCommitting_) {
       recovery->ownPageCommitting_ = false;
+      // An early try asked for while the program's page was on its way goes
+      // now, from the loop: started before this commit, the try's load and
+      // the page's would cross, and the page's commit be taken for the try's.
+      if (std::exchange(recovery->tryOnceShown_, false)) {
+        recovery->stopTimer();
+        recovery->timer_ = g_idle_add(Signals::timeUp, recovery);
+      }
       return;
     }
     const char* address = webkit_web_view_get_uri(view);
@@ -65,6 +73,7 @@ struct PageLoadRecovery::Signals {
     if (recovery->state_ != State::kShowingPage) {  // a try brought the page back
       recovery->state_ = State::kShowingPage;
       recovery->stopTimer();
+      recovery->returnedWhileTrying_ = false;
       recovery->pacing_.pageBack(RetryPacing::Clock::now());
     }
   }
@@ -120,6 +129,7 @@ void PageLoadRecovery::failed(const std::string& failedAddress, LoadFailure fail
   failedAddress_ = failedAddress;
   message_ = loadFailureMessage(failure, httpStatus_, wording_.server);
   showFailurePage();
+  if (std::exchange(returnedWhileTrying_, false)) tryEarly();
 }
 
 void PageLoadRecovery::showFailurePage() {
@@ -151,11 +161,20 @@ void PageLoadRecovery::tryNow() {
   stopTimer();
   state_ = State::kTrying;
   ownPageCommitting_ = false;
+  tryOnceShown_ = false;
   webkit_web_view_load_uri(view_, retryAddress_.c_str());
 }
 
 void PageLoadRecovery::tryEarly() {
-  if (state_ == State::kWaiting && pacing_.mayTryEarly()) tryNow();
+  // A try already under way may have left before the network came back:
+  // should it fail, the early try follows it.
+  if (state_ == State::kTrying) returnedWhileTrying_ = true;
+  if (state_ != State::kWaiting || !pacing_.mayTryEarly()) return;
+  if (ownPageCommitting_) {
+    tryOnceShown_ = true;
+  } else {
+    tryNow();
+  }
 }
 
 void PageLoadRecovery::stopTimer() {

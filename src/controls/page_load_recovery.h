@@ -60,12 +60,14 @@ class PageLoadRecovery {
   std::string ownAddress_;
   LoadFailureWording wording_;
   State state_ = State::kShowingPage;
-  std::string lastShown_;           // the address of the last real page committed
-  std::string retryAddress_;        // what the next try loads
-  std::string failedAddress_;       // what the program's page is shown under
-  std::string message_;             // what the program's page says
-  int httpStatus_ = 0;              // an error status that stopped the current load
-  bool ownPageCommitting_ = false;  // the next commit is the program's page
+  std::string lastShown_;             // the address of the last real page committed
+  std::string retryAddress_;          // what the next try loads
+  std::string failedAddress_;         // what the program's page is shown under
+  std::string message_;               // what the program's page says
+  int httpStatus_ = 0;                // an error status that stopped the current load
+  bool ownPageCommitting_ = false;    // the next commit is the program's page
+  bool tryOnceShown_ = false;         // an early try waits for the program's page to commit
+  bool returnedWhileTrying_ = false;  // the network came back or the machine woke during a try
   unsigned timer_ = 0;
   RetryPacing::Clock::time_point waitEnds_;
   RetryPacing pacing_;

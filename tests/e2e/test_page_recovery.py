@@ -180,19 +180,23 @@ def scheduled_tries(seconds):
         ends += 1
 
 
-def test_a_network_that_changes_while_up_leaves_the_tries_on_their_schedule(program, site):
+def test_a_network_that_changes_while_up_leaves_the_tries_on_their_schedule(program, site, artifacts):
     """A route that comes and goes every half second (a VPN, a container,
     Wi-Fi roaming) while the network stays up is no return of the network."""
     portal = FakeNetworkPortal()
     try:
         site.statuses[LIVE_PATH] = 503
-        program.start(extra_env=portal.env())
+        # Without the accessibility bridge: it would publish an accessibility
+        # bus of this test's session bus on the display, for later tests to
+        # find gone.
+        program.start(extra_env={**portal.env(), "NO_AT_BRIDGE": "1"})
         site.wait_for(LIVE_PATH)
         first = time.monotonic()
         while time.monotonic() - first < 30:
             portal.tell("change")
             time.sleep(0.5)  # the pace of the changes, not a wait for something
         tries = len(site.requests_for(LIVE_PATH)) - 1
+        xtools.save_screenshot(artifacts / "page-failed-changing-network.png", program.window)
         # One more where the monitor learns the network is up only after the
         # first failure (the portal answers late): that is a return.
         allowed = scheduled_tries(time.monotonic() - first) + 1
@@ -205,6 +209,15 @@ def test_a_network_that_changes_while_up_leaves_the_tries_on_their_schedule(prog
         xtools.wait_until(lambda: page_showing(program.window), 20, "the live page back")
     finally:
         portal.stop()
+
+
+def texts_if_readable(program, bus):
+    """The texts, or none while the reader fails: the tree may still hold
+    the pages of the web processes just killed, which go as it is read."""
+    try:
+        return texts(program, bus)
+    except subprocess.CalledProcessError:
+        return []
 
 
 def kill_web_processes(program):
@@ -226,8 +239,8 @@ def test_a_page_whose_web_process_keeps_dying_shows_a_message_and_comes_back(pro
         if death >= CRASH_RELOADS:
             xtools.wait_until(lambda: message_showing(program.window), 20, "the program's message")
         if death == CRASH_RELOADS + 2:  # the third wait, 8 s: long enough to read the message
-            xtools.wait_until(lambda: [t for t in texts(program, accessibility_bus) if "网页多次崩溃" in t], 20,
-                              "the message's text")
+            xtools.wait_until(lambda: [t for t in texts_if_readable(program, accessibility_bus) if "网页多次崩溃" in t],
+                              20, "the message's text")
             xtools.save_screenshot(artifacts / "page-crashed-main.png", program.window)
         site.wait_for(LIVE_PATH, count=loads + 1, timeout=LONGEST_WAIT)
     xtools.wait_until(lambda: page_showing(program.window), LONGEST_WAIT, "the live page back by itself")
