@@ -3,6 +3,7 @@ region, and the page back by itself once the site answers again, on its
 schedule, when the desktop reports the network back, or after a wake."""
 import json
 import os
+import signal
 import subprocess
 import time
 
@@ -216,13 +217,23 @@ def kill_web_processes(program):
         xtools.run("kill", "-9", str(victim), check=False)
 
 
-def test_a_page_whose_web_process_keeps_dying_shows_a_message_and_comes_back(program, site, artifacts):
+@pytest.fixture
+def lone_accessibility_bus():
+    """A bus where nothing listens, given to the program as its accessibility
+    bus: the web processes the test kills leave their accessible pages
+    behind, which would trip the readers of later tests on the shared one."""
+    out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                         check=True, capture_output=True, text=True).stdout.split()
+    yield out[0]
+    os.kill(int(out[1]), signal.SIGTERM)
+
+
+def test_a_page_whose_web_process_keeps_dying_shows_a_message_and_comes_back(program, site, artifacts,
+                                                                            lone_accessibility_bus):
     """Each time the page is back, its web process is killed: reloaded at
     once a few times, then the program's page ("网页多次崩溃") with tries on
     the schedule, and the page back by itself once it stops dying."""
-    # Off the accessibility bus: the pages of killed web processes would stay
-    # in its registry and trip the readers of later tests.
-    program.start(extra_env={"NO_AT_BRIDGE": "1"})
+    program.start(extra_env={"NO_AT_BRIDGE": "1", "AT_SPI_BUS_ADDRESS": lone_accessibility_bus})
     site.wait_for(LIVE_PATH)
     xtools.wait_until(lambda: page_showing(program.window), 30, "the live page")
     for death in range(CRASH_RELOADS + 3):
