@@ -39,6 +39,11 @@ OpenWindow& WindowRegistry::add(std::unique_ptr<OpenWindow> window) {
 void WindowRegistry::retire(OpenWindow& window) {
   auto it = open_.find(window.serial);
   if (it == open_.end()) return;
+  // Gone for the user now, though freed only once no handler runs: what
+  // its controls do unseen (a page's scripts and sound) stops here.
+  for (auto& control : it->second->controls) {
+    if (control) control->discard();
+  }
   if (it->second->frame) it->second->frame->hide();
   retired_.push_back(std::move(it->second));
   open_.erase(it);

@@ -35,7 +35,8 @@ class WindowRegistry {
   OpenWindow* findSerial(std::uint64_t serial);
   OpenWindow* findToplevel(const GtkWidget* toplevel);
   OpenWindow& add(std::unique_ptr<OpenWindow> window);
-  // Takes the window out; its objects are kept until releaseRetired.
+  // Takes the window out and discards its controls; its objects are kept
+  // until releaseRetired.
   void retire(OpenWindow& window);
   void releaseRetired();
   bool empty() const { return open_.empty(); }

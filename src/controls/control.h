@@ -42,6 +42,12 @@ class Control {
   // Takes a leave event's position for a last move inside itself; the shell
   // reports the pointer as having left it entirely instead.
   virtual bool wantsLeaveReportedOutside() const { return false; }
+
+  // Its window is gone. The object itself lives on until no handler runs
+  // (one of the same click may still be on the stack, in a modal wait), but
+  // whatever it does that goes on without being seen (a page's scripts,
+  // sound and requests) stops now, and it raises no more events.
+  virtual void discard() {}
 };
 
 // A kind of control is built from its own Settings; the shell reads the type

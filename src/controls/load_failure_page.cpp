@@ -58,6 +58,7 @@ std::string loadFailureMessage(LoadFailure failure, int httpStatus, const std::s
     case LoadFailure::kTimedOut: return "连接" + server + "超时";
     case LoadFailure::kSecurity: return "与" + server + "的安全连接失败";
     case LoadFailure::kHttpStatus: return server + "出错（HTTP " + std::to_string(httpStatus) + "）";
+    case LoadFailure::kCrashed: return "网页多次崩溃";
     case LoadFailure::kOther: break;
   }
   return "与" + server + "的连接中断";

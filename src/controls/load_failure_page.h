@@ -27,6 +27,7 @@ enum class LoadFailure {
   kSecurity,    // the secure connection could not be made or trusted
   kHttpStatus,  // the server answered the page with an error status
   kOther,       // the connection broke off, or anything else
+  kCrashed,     // the engine's process showing the page kept dying
 };
 
 // The kind of failure an engine's load error stands for; nothing for errors

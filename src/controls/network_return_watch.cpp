@@ -7,13 +7,13 @@ namespace vantelo::controls {
 struct NetworkReturnWatch::Signals {
   static NetworkReturnWatch* self(gpointer data) { return static_cast<NetworkReturnWatch*>(data); }
 
-  static void networkChanged(GNetworkMonitor*, gboolean available, gpointer data) {
-    if (available) self(data)->onReturn_();
-  }
-
-  static void availability(GObject* monitor, GParamSpec*, gpointer data) {
-    if (g_network_monitor_get_network_available(G_NETWORK_MONITOR(monitor))) self(data)->onReturn_();
-  }
+  // Both report what the monitor's property says: the signal's own flag
+  // may come from another source than the property (NetworkManager's
+  // monitor takes the property from NetworkManager, the signal from the
+  // kernel's routes).
+  static void networkChanged(GNetworkMonitor*, gboolean, gpointer data) { report(self(data)); }
+  static void availability(GObject*, GParamSpec*, gpointer data) { report(self(data)); }
+  static void report(NetworkReturnWatch* watch) { watch->onNetwork_(watch->networkAvailable()); }
 
   // logind says PrepareForSleep(true) before the machine sleeps and
   // PrepareForSleep(false) once it has woken.
@@ -22,7 +22,7 @@ struct NetworkReturnWatch::Signals {
     if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) return;
     gboolean going = TRUE;
     g_variant_get(parameters, "(b)", &going);
-    if (!going) self(data)->onReturn_();
+    if (!going) self(data)->onWake_();
   }
 
   static void gotSystemBus(GObject*, GAsyncResult* result, gpointer data) {
@@ -40,8 +40,8 @@ struct NetworkReturnWatch::Signals {
   }
 };
 
-NetworkReturnWatch::NetworkReturnWatch(std::function<void()> onReturn)
-    : onReturn_(std::move(onReturn)), cancellable_(g_cancellable_new()) {
+NetworkReturnWatch::NetworkReturnWatch(std::function<void(bool)> onNetwork, std::function<void()> onWake)
+    : onNetwork_(std::move(onNetwork)), onWake_(std::move(onWake)), cancellable_(g_cancellable_new()) {
   monitor_ = G_NETWORK_MONITOR(g_object_ref(g_network_monitor_get_default()));
   g_signal_connect(monitor_, "network-changed", G_CALLBACK(Signals::networkChanged), this);
   g_signal_connect(monitor_, "notify::network-available", G_CALLBACK(Signals::availability), this);
@@ -58,5 +58,7 @@ NetworkReturnWatch::~NetworkReturnWatch() {
     g_object_unref(systemBus_);
   }
 }
+
+bool NetworkReturnWatch::networkAvailable() const { return g_network_monitor_get_network_available(monitor_); }
 
 }  // namespace vantelo::controls

@@ -7,20 +7,25 @@ typedef struct _GNetworkMonitor GNetworkMonitor;
 
 namespace vantelo::controls {
 
-// Calls back when a page that would not load is worth trying again at once:
-// the desktop's network monitor reports the network back (or changed while
-// it is up), or the machine has woken from sleep (logind on the system bus,
-// where there is one; without a system bus only the network is watched).
+// Tells what may make a page that would not load worth trying again at
+// once: each report of the desktop's network monitor, with whether the
+// network is up (the monitor reports changes while it stays up too: a route
+// of a VPN or a container that comes or goes), and the machine waking from
+// sleep (logind on the system bus, where there is one; without a system bus
+// only the network is watched). RetryPacing decides what they are worth.
 class NetworkReturnWatch {
  public:
-  explicit NetworkReturnWatch(std::function<void()> onReturn);
+  NetworkReturnWatch(std::function<void(bool available)> onNetwork, std::function<void()> onWake);
   ~NetworkReturnWatch();
   NetworkReturnWatch(const NetworkReturnWatch&) = delete;
   NetworkReturnWatch& operator=(const NetworkReturnWatch&) = delete;
 
+  bool networkAvailable() const;
+
  private:
   struct Signals;
-  std::function<void()> onReturn_;
+  std::function<void(bool)> onNetwork_;
+  std::function<void()> onWake_;
   GNetworkMonitor* monitor_ = nullptr;
   GCancellable* cancellable_ = nullptr;
   GDBusConnection* systemBus_ = nullptr;

@@ -2,6 +2,10 @@
 
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
 namespace vantelo::controls {
 
 namespace {
@@ -55,6 +59,13 @@ struct PageLoadRecovery::Signals {
     if (event != WEBKIT_LOAD_COMMITTED) return;
     if (recovery->ownPageCommitting_) {
       recovery->ownPageCommitting_ = false;
+      // An early try asked for while the program's page was on its way goes
+      // now, from the loop: started before this commit, the try's load and
+      // the page's would cross, and the page's commit be taken for the try's.
+      if (std::exchange(recovery->tryOnceShown_, false)) {
+        recovery->stopTimer();
+        recovery->timer_ = g_idle_add(Signals::timeUp, recovery);
+      }
       return;
     }
     const char* address = webkit_web_view_get_uri(view);
@@ -62,7 +73,8 @@ struct PageLoadRecovery::Signals {
     if (recovery->state_ != State::kShowingPage) {  // a try brought the page back
       recovery->state_ = State::kShowingPage;
       recovery->stopTimer();
-      recovery->schedule_.reset();
+      recovery->returnedWhileTrying_ = false;
+      recovery->pacing_.pageBack(RetryPacing::Clock::now());
     }
   }
 
@@ -99,18 +111,49 @@ void PageLoadRecovery::failed(const std::string& failedAddress, LoadFailure fail
   }
   // Watched only once a page has failed: a run whose page loads never asks
   // the desktop about the network.
-  if (!watch_) watch_ = std::make_unique<NetworkReturnWatch>([this] { networkReturned(); });
+  if (!watch_) {
+    watch_ = std::make_unique<NetworkReturnWatch>(
+        [this](bool available) {
+          if (pacing_.networkReported(available)) tryEarly();
+        },
+        [this] { tryEarly(); });
+    pacing_.networkReported(watch_->networkAvailable());
+  }
 
   stopTimer();
   state_ = State::kWaiting;
-  const int delay = schedule_.nextDelaySeconds();
-  timer_ = g_timeout_add(static_cast<guint>(delay) * 1000, Signals::timeUp, this);
-  const std::string page = loadFailurePageHtml(loadFailureMessage(failure, httpStatus_, wording_.server),
-                                               wording_.shown, clockIn(delay), delay);
+  const auto now = RetryPacing::Clock::now();
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pacing_.failed(now));
+  waitEnds_ = now + wait;
+  timer_ = g_timeout_add(static_cast<guint>(wait.count()), Signals::timeUp, this);
+  failedAddress_ = failedAddress;
+  message_ = loadFailureMessage(failure, httpStatus_, wording_.server);
+  showFailurePage();
+  if (std::exchange(returnedWhileTrying_, false)) tryEarly();
+}
+
+void PageLoadRecovery::showFailurePage() {
+  const auto left = std::chrono::ceil<std::chrono::seconds>(waitEnds_ - RetryPacing::Clock::now());
+  const int seconds = static_cast<int>(std::max<std::chrono::seconds::rep>(left.count(), 0));
+  const std::string page = loadFailurePageHtml(message_, wording_.shown, clockIn(seconds), seconds);
   ownPageCommitting_ = true;
   // Shown under the failed address, as the engine's own error page would be,
   // so the view's address and history stay those of the page.
-  webkit_web_view_load_alternate_html(view_, page.c_str(), failedAddress.c_str(), nullptr);
+  webkit_web_view_load_alternate_html(view_, page.c_str(), failedAddress_.c_str(), nullptr);
+}
+
+void PageLoadRecovery::webProcessDied() {
+  switch (state_) {
+    case State::kWaiting: showFailurePage(); return;  // only the program's page went: the wait goes on
+    case State::kTrying: failed(retryAddress_, LoadFailure::kCrashed); return;
+    case State::kShowingPage: break;
+  }
+  if (pacing_.crashMayReload(RetryPacing::Clock::now())) {
+    webkit_web_view_reload(view_);
+    return;
+  }
+  const char* address = webkit_web_view_get_uri(view_);
+  failed(address != nullptr ? address : lastShown_, LoadFailure::kCrashed);
 }
 
 void PageLoadRecovery::tryNow() {
@@ -118,13 +161,20 @@ void PageLoadRecovery::tryNow() {
   stopTimer();
   state_ = State::kTrying;
   ownPageCommitting_ = false;
+  tryOnceShown_ = false;
   webkit_web_view_load_uri(view_, retryAddress_.c_str());
 }
 
-void PageLoadRecovery::networkReturned() {
-  if (state_ != State::kWaiting) return;
-  schedule_.reset();
-  tryNow();
+void PageLoadRecovery::tryEarly() {
+  // A try already under way may have left before the network came back:
+  // should it fail, the early try follows it.
+  if (state_ == State::kTrying) returnedWhileTrying_ = true;
+  if (state_ != State::kWaiting || !pacing_.mayTryEarly()) return;
+  if (ownPageCommitting_) {
+    tryOnceShown_ = true;
+  } else {
+    tryNow();
+  }
 }
 
 void PageLoadRecovery::stopTimer() {

@@ -4,7 +4,7 @@
 
 #include "controls/load_failure_page.h"
 #include "controls/network_return_watch.h"
-#include "controls/retry_schedule.h"
+#include "controls/retry_pacing.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 
@@ -12,8 +12,13 @@ namespace vantelo::controls {
 
 // Brings a page view's page back by itself after it would not load. In place
 // of the engine's own error page it shows a page of the program's, which
-// says what went wrong and when the next try is; it tries again on the
-// schedule of RetrySchedule, and at once when the network returns.
+// says what went wrong and when the next try is; it tries again when
+// RetryPacing says: on the schedule of RetrySchedule, and at once when the
+// network returns or the machine wakes.
+//
+// The engine's web process dying under the page is told to it too: the page
+// is reloaded at once a few times a minute, and past that it is a failure
+// like the others, with the program's page and the tries on the schedule.
 //
 // Only the main frame's load counts, and only a real failure: no answer, an
 // unknown name, a time-out, a broken secure connection, or an error status
@@ -38,25 +43,34 @@ class PageLoadRecovery {
 
   bool hidesEvents() const { return state_ != State::kShowingPage; }
 
+  // The engine's web process ended by itself (a crash, or killed).
+  void webProcessDied();
+
  private:
   struct Signals;
   enum class State { kShowingPage, kWaiting, kTrying };
 
   void failed(const std::string& failedAddress, LoadFailure failure);
+  void showFailurePage();
   void tryNow();
-  void networkReturned();
+  void tryEarly();
   void stopTimer();
 
   WebKitWebView* view_;
   std::string ownAddress_;
   LoadFailureWording wording_;
   State state_ = State::kShowingPage;
-  std::string lastShown_;           // the address of the last real page committed
-  std::string retryAddress_;        // what the next try loads
-  int httpStatus_ = 0;              // an error status that stopped the current load
-  bool ownPageCommitting_ = false;  // the next commit is the program's page
+  std::string lastShown_;             // the address of the last real page committed
+  std::string retryAddress_;          // what the next try loads
+  std::string failedAddress_;         // what the program's page is shown under
+  std::string message_;               // what the program's page says
+  int httpStatus_ = 0;                // an error status that stopped the current load
+  bool ownPageCommitting_ = false;    // the next commit is the program's page
+  bool tryOnceShown_ = false;         // an early try waits for the program's page to commit
+  bool returnedWhileTrying_ = false;  // the network came back or the machine woke during a try
   unsigned timer_ = 0;
-  RetrySchedule schedule_;
+  RetryPacing::Clock::time_point waitEnds_;
+  RetryPacing pacing_;
   std::unique_ptr<NetworkReturnWatch> watch_;
 };
 

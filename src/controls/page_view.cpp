@@ -28,8 +28,6 @@ bool isWebAddress(const char* uri) {
 
 }  // namespace
 
-constexpr std::size_t kMaxReloadsPerMinute = 3;
-
 struct PageView::Signals {
   using enum Event;
 
@@ -193,16 +191,12 @@ struct PageView::Signals {
   static gboolean suppressWhenSilent(WebKitWebView*, gpointer, gpointer data) { return self(data)->silent_; }
 
   // The engine's web process died (a crash, or killed): the view would stay
-  // blank. Reload, but at most a few times a minute so a page that kills it
-  // every time cannot keep the program busy.
-  static void processTerminated(WebKitWebView* engine, WebKitWebProcessTerminationReason, gpointer data) {
-    PageView* view = self(data);
-    const gint64 now = g_get_monotonic_time();
-    auto& recent = view->crashReloads_;
-    std::erase_if(recent, [now](gint64 at) { return now - at > 60 * G_USEC_PER_SEC; });
-    if (recent.size() >= kMaxReloadsPerMinute) return;
-    recent.push_back(now);
-    webkit_web_view_reload(engine);
+  // blank. The recovery reloads it, or past a few times a minute shows the
+  // program's failure page and tries on its schedule. An end the program
+  // asked for is no death.
+  static void processTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    self(data)->recovery_->webProcessDied();
   }
 
   static gboolean enterFullScreen(WebKitWebView*, gpointer data) {
@@ -305,6 +299,20 @@ PageView::~PageView() {
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
   delete widget_;
   g_object_unref(view_);
+}
+
+void PageView::discard() {
+  if (discarded_) return;
+  discarded_ = true;
+  // Nothing of the page reaches the window any more, and no try brings it back.
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
+  recovery_.reset();
+  wakeLock_.reset();
+  // Ending the web process stops the page's scripts, sound and requests at
+  // once; unloading it would run the page's own unload handlers first.
+  webkit_web_view_stop_loading(view_);
+  webkit_web_view_terminate_web_process(view_);
 }
 
 void PageView::leaveFullScreen() {

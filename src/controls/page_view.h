@@ -54,6 +54,7 @@ class PageView : public ControlWith<PageViewSettings> {
   bool needsNativeWindows() const override { return true; }
   bool paintsLate() const override { return true; }
   bool wantsLeaveReportedOutside() const override { return true; }
+  void discard() override;
 
   // Called when the page asks for full screen (true) or leaves it (false).
   void setFullScreenHandler(FullScreenHandler handler) override { fullScreen_ = std::move(handler); }
@@ -73,7 +74,7 @@ class PageView : public ControlWith<PageViewSettings> {
   bool isFullScreen_ = false;
   FullScreenHandler fullScreen_;
   std::shared_ptr<bool> alive_;
-  std::vector<gint64> crashReloads_;  // when the engine's process last died
+  bool discarded_ = false;
   DialogFloodGuard dialogFlood_;
   std::unique_ptr<PlaybackWakeLock> wakeLock_;
   std::unique_ptr<PageLoadRecovery> recovery_;  // a page that will not load comes back by itself

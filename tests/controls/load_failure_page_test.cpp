@@ -62,6 +62,7 @@ TEST(LoadFailurePage, SaysWhatFailedInPlainWords) {
       {LoadFailure::kHttpStatus, 503, "直播服务器", "直播服务器出错（HTTP 503）"},
       {LoadFailure::kHttpStatus, 404, "节目表服务器", "节目表服务器出错（HTTP 404）"},
       {LoadFailure::kOther, 0, "节目表服务器", "与节目表服务器的连接中断"},
+      {LoadFailure::kCrashed, 0, "直播服务器", "网页多次崩溃"},
   };
   for (const Case& c : cases) EXPECT_EQ(loadFailureMessage(c.failure, c.status, c.server), c.message);
 }

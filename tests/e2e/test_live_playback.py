@@ -3,13 +3,18 @@ HTTP-FLV stream played by mpegts.js start by themselves with sound, keep up
 with the clock, move on the screen and reach the sound server; they go on
 under a modal window and in full screen; the screen is kept awake while
 they play."""
+import io
 import json
+import math
 import os
 import re
 import signal
 import stat
+import struct
 import subprocess
 import sys
+import time
+import wave
 from pathlib import Path
 
 import pytest
@@ -17,7 +22,7 @@ import pytest
 import xtools
 from layout import Main, Rect, Schedule
 from media_streams import PLAYER_SCRIPTS, serve_players
-from site_server import filled_page
+from site_server import PAGES, filled_page
 from test_schedule_window import open_schedule
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -318,3 +323,57 @@ def test_desktop_media_keys_pause_and_resume_the_page(program, site, hls_stream,
     xtools.wait_until(lambda: latest(site)["paused"] == "true", 10, "the page to pause")
     mpris("Play")
     wait_advance(site)
+
+
+# --- a window that goes while a handler of the same click still runs --------
+
+def tone(seconds=2.0, rate=22050):
+    """A WAV of a 440 Hz tone, for a page to loop."""
+    samples = b"".join(struct.pack("<h", int(12000 * math.sin(2 * math.pi * 440 * i / rate)))
+                       for i in range(int(seconds * rate)))
+    out = io.BytesIO()
+    with wave.open(out, "wb") as file:
+        file.setnchannels(1)
+        file.setsampwidth(2)
+        file.setframerate(rate)
+        file.writeframes(samples)
+    return out.getvalue()
+
+
+def test_out_of_date_hand_over_stops_the_main_page_at_once(program, site, sound_server, screen_saver):
+    """"当前不是最新版" takes the main window away while the update window's
+    modal wait, inside the click on 检查软件更新, goes on: the main view's
+    page must stop with its window, not when the update window closes."""
+    bus, calls = screen_saver
+    sound = tone()
+    site.handlers["/media/tone.wav"] = lambda handler, path: handler._send(200, sound, "audio/wav")
+    site.routes[MAIN_PATH] = (PAGES / "looping-audio.html").read_bytes()
+    site.version_body = b"1.1"
+    # NO_AT_BRIDGE: no accessibility bus of this session bus is published on
+    # the display, for later tests to find gone.
+    program.start({"PULSE_SERVER": sound_server, "DBUS_SESSION_BUS_ADDRESS": bus, "NO_AT_BRIDGE": "1"})
+    sounding = lambda: [s for s in sink_inputs(sound_server) if s.get("Corked") == "no"]
+    xtools.wait_until(lambda: (lambda r: r["paused"] == "false" and float(r["time"]) > 0)(latest(site)), 60,
+                      "the page's sound to play")
+    xtools.wait_until(sounding, 20, "the page's sound at the sink")
+    xtools.wait_until(lambda: len(held_cookies(calls())) == 1, 20, "the screen saver to be inhibited")
+
+    xtools.click_client(program.window, *Main.update_button.centre)
+    box = xtools.wait_for_window("^信息：$")
+    xtools.close_window(box, "enter", "the out-of-date message")
+    update = xtools.wait_for_window("^软件更新方式$")
+    xtools.wait_until(lambda: xtools.window_gone(program.window), 20, "the main window to go")
+    gone, before = time.monotonic(), len(reports(site))
+    try:
+        xtools.wait_until(lambda: not sink_inputs(sound_server) and not held_cookies(calls()), 20,
+                          "the sound to end and the screen saver to be let go")
+    except xtools.Timeout:
+        raise AssertionError(f"{len(reports(site)) - before} reports and the sound went on for "
+                             f"{time.monotonic() - gone:.0f}s after the main window went; "
+                             f"last report {latest(site)}") from None
+    stopped = len(reports(site))
+    print(f"stopped {time.monotonic() - gone:.1f}s after the main window went; {stopped - before} reports since")
+    xtools.holds_for(lambda: len(reports(site)) == stopped, 3, "no report from the page once it stopped")
+    assert not xtools.window_gone(update)
+    xtools.key(update, "Escape")
+    assert program.wait_exit() == 0

@@ -3,6 +3,7 @@ region, and the page back by itself once the site answers again, on its
 schedule, when the desktop reports the network back, or after a wake."""
 import json
 import os
+import signal
 import subprocess
 import time
 
@@ -10,12 +11,16 @@ import pytest
 
 import xtools
 from coordinate_page import showing as page_showing
+from fake_network_portal import FakeNetworkPortal
 from fake_system_bus import FakeSystemBus
+from process_tree import web_processes
 from site_server import PAGES, SiteServer
 from test_schedule_window import SCHEDULE_PATH, open_schedule
 
 LIVE_PATH = "/uploads/zhibo.html"
 LONGEST_WAIT = 60  # the longest wait between tries, in seconds
+WAITS = [2, 4, 8, 16, 32]  # the waits between tries before LONGEST_WAIT
+CRASH_RELOADS = 3  # a page whose web process dies is reloaded at once this often a minute
 
 
 def message_showing(window):
@@ -164,3 +169,80 @@ def next_try(found):
                 then += 24 * 3600
             return then if then - time.time() > 8 else None
     return None
+
+
+def scheduled_tries(seconds):
+    """How many tries the schedule makes in the seconds after a first failure."""
+    ends, at = 0, 0
+    for wait in WAITS + [LONGEST_WAIT] * 100:
+        at += wait
+        if at > seconds:
+            return ends
+        ends += 1
+
+
+def test_a_network_that_changes_while_up_leaves_the_tries_on_their_schedule(program, site, artifacts):
+    """A route that comes and goes every half second (a VPN, a container,
+    Wi-Fi roaming) while the network stays up is no return of the network."""
+    portal = FakeNetworkPortal()
+    try:
+        site.statuses[LIVE_PATH] = 503
+        # Without the accessibility bridge: it would publish an accessibility
+        # bus of this test's session bus on the display, for later tests to
+        # find gone.
+        program.start(extra_env={**portal.env(), "NO_AT_BRIDGE": "1"})
+        site.wait_for(LIVE_PATH)
+        first = time.monotonic()
+        while time.monotonic() - first < 30:
+            portal.tell("change")
+            time.sleep(0.5)  # the pace of the changes, not a wait for something
+        tries = len(site.requests_for(LIVE_PATH)) - 1
+        xtools.save_screenshot(artifacts / "page-failed-changing-network.png", program.window)
+        # One more where the monitor learns the network is up only after the
+        # first failure (the portal answers late): that is a return.
+        allowed = scheduled_tries(time.monotonic() - first) + 1
+        print(f"{tries} tries in {time.monotonic() - first:.0f}s of changes; the schedule makes {allowed - 1}")
+        assert tries <= allowed, f"{tries} tries where the schedule makes {allowed - 1}"
+        # The network really gone and back still brings the page at once.
+        site.statuses.pop(LIVE_PATH)
+        portal.tell("offline")
+        portal.tell("online")
+        xtools.wait_until(lambda: page_showing(program.window), 20, "the live page back")
+    finally:
+        portal.stop()
+
+
+def kill_web_processes(program):
+    for victim in xtools.wait_until(lambda: web_processes(program.process.pid), 20, "the engine's web process"):
+        xtools.run("kill", "-9", str(victim), check=False)
+
+
+@pytest.fixture
+def lone_accessibility_bus():
+    """A bus where nothing listens, given to the program as its accessibility
+    bus: the web processes the test kills leave their accessible pages
+    behind, which would trip the readers of later tests on the shared one."""
+    out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                         check=True, capture_output=True, text=True).stdout.split()
+    yield out[0]
+    os.kill(int(out[1]), signal.SIGTERM)
+
+
+def test_a_page_whose_web_process_keeps_dying_shows_a_message_and_comes_back(program, site, artifacts,
+                                                                            lone_accessibility_bus):
+    """Each time the page is back, its web process is killed: reloaded at
+    once a few times, then the program's page ("网页多次崩溃") with tries on
+    the schedule, and the page back by itself once it stops dying."""
+    program.start(extra_env={"NO_AT_BRIDGE": "1", "AT_SPI_BUS_ADDRESS": lone_accessibility_bus})
+    site.wait_for(LIVE_PATH)
+    xtools.wait_until(lambda: page_showing(program.window), 30, "the live page")
+    for death in range(CRASH_RELOADS + 3):
+        loads = len(site.requests_for(LIVE_PATH))
+        kill_web_processes(program)
+        if death >= CRASH_RELOADS:
+            xtools.wait_until(lambda: message_showing(program.window), 20, "the program's message")
+        if death == CRASH_RELOADS + 2:
+            xtools.save_screenshot(artifacts / "page-crashed-main.png", program.window)
+        site.wait_for(LIVE_PATH, count=loads + 1, timeout=LONGEST_WAIT)
+    xtools.wait_until(lambda: page_showing(program.window), LONGEST_WAIT, "the live page back by itself")
+    xtools.holds_for(lambda: page_showing(program.window), 3, "the live page staying")
