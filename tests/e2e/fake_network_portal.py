@@ -88,8 +88,13 @@ class FakeNetworkPortal:
         assert self._service.stdout.readline().strip() == "ready"
 
     def env(self):
-        """What points a program at this bus and at the portal's monitor."""
-        return {"DBUS_SESSION_BUS_ADDRESS": self.address, "GTK_USE_PORTAL": "1", "GIO_USE_NETWORK_MONITOR": "portal"}
+        """What points a program at this bus and at the portal's monitor. The
+        accessibility bus is named too (this one, where nothing listens for
+        it): asked for on this bus, the desktop's accessibility launcher
+        would start for the display, and on leaving take the display's
+        accessibility socket with it, from under the tests that read it."""
+        return {"DBUS_SESSION_BUS_ADDRESS": self.address, "GTK_USE_PORTAL": "1", "GIO_USE_NETWORK_MONITOR": "portal",
+                "AT_SPI_BUS_ADDRESS": self.address, "NO_AT_BRIDGE": "1"}
 
     def tell(self, what):
         """online, offline, or change (the network stays as it is); returns

@@ -349,9 +349,12 @@ def test_out_of_date_hand_over_stops_the_main_page_at_once(program, site, sound_
     site.handlers["/media/tone.wav"] = lambda handler, path: handler._send(200, sound, "audio/wav")
     site.routes[MAIN_PATH] = (PAGES / "looping-audio.html").read_bytes()
     site.version_body = b"1.1"
-    # NO_AT_BRIDGE: no accessibility bus of this session bus is published on
-    # the display, for later tests to find gone.
-    program.start({"PULSE_SERVER": sound_server, "DBUS_SESSION_BUS_ADDRESS": bus, "NO_AT_BRIDGE": "1"})
+    # The accessibility bus named (this one, where nothing listens for it):
+    # asked for on this bus, the desktop's accessibility launcher would start
+    # for the display, and on leaving take the display's accessibility socket
+    # with it, from under later tests that read it.
+    program.start({"PULSE_SERVER": sound_server, "DBUS_SESSION_BUS_ADDRESS": bus, "AT_SPI_BUS_ADDRESS": bus,
+                   "NO_AT_BRIDGE": "1"})
     sounding = lambda: [s for s in sink_inputs(sound_server) if s.get("Corked") == "no"]
     xtools.wait_until(lambda: (lambda r: r["paused"] == "false" and float(r["time"]) > 0)(latest(site)), 60,
                       "the page's sound to play")

@@ -187,10 +187,7 @@ def test_a_network_that_changes_while_up_leaves_the_tries_on_their_schedule(prog
     portal = FakeNetworkPortal()
     try:
         site.statuses[LIVE_PATH] = 503
-        # Without the accessibility bridge: it would publish an accessibility
-        # bus of this test's session bus on the display, for later tests to
-        # find gone.
-        program.start(extra_env={**portal.env(), "NO_AT_BRIDGE": "1"})
+        program.start(extra_env=portal.env())
         site.wait_for(LIVE_PATH)
         first = time.monotonic()
         while time.monotonic() - first < 30:
@@ -220,8 +217,8 @@ def kill_web_processes(program):
 @pytest.fixture
 def lone_accessibility_bus():
     """A bus where nothing listens, given to the program as its accessibility
-    bus: the web processes the test kills leave their accessible pages
-    behind, which would trip the readers of later tests on the shared one."""
+    bus: the web processes the test kills would leave their accessible pages
+    behind on the shared one, for the readers of later tests to trip on."""
     out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
                          check=True, capture_output=True, text=True).stdout.split()
     yield out[0]
