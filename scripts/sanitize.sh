@@ -31,4 +31,4 @@ export G_SLICE=always-malloc G_DEBUG=gc-friendly
 export NO_AT_BRIDGE=1
 
 cd "$build"
-"$root/scripts/with-display.sh" ctest --output-on-failure -E '^(e2e|packaging\..*)$' "$@"
+"$root/scripts/with-display.sh" ctest --output-on-failure -LE e2e -E '^packaging\..*$' "$@"
