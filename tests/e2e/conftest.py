@@ -14,6 +14,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "pages"))
 
 import xtools  # noqa: E402
+from private_bus import PrivateBus  # noqa: E402
 from site_server import SiteServer  # noqa: E402
 
 
@@ -150,8 +151,6 @@ def accessibility_bus():
     """A private D-Bus session bus for the run. A program started with its
     address shows its widgets over AT-SPI (the bus starts the accessibility
     services on demand), so tests can read texts that are only drawn."""
-    out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
-                         check=True, capture_output=True, text=True).stdout.split()
-    address, pid = out[0], int(out[1])
-    yield address
-    os.kill(pid, signal.SIGTERM)
+    bus = PrivateBus()
+    yield bus.address
+    bus.stop()

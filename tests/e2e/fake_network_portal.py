@@ -4,9 +4,9 @@ the network is up and sends "changed" when the desktop's network changes.
 A change while the network stays up is what a VPN, a container or Wi-Fi
 roaming adds or removes all day. The program is pointed at it through
 DBUS_SESSION_BUS_ADDRESS, GTK_USE_PORTAL and GIO_USE_NETWORK_MONITOR."""
-import os
-import signal
 import subprocess
+
+from private_bus import PrivateBus
 
 _SERVICE = r"""
 import sys
@@ -78,9 +78,8 @@ loop.run()
 
 class FakeNetworkPortal:
     def __init__(self):
-        out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
-                             check=True, capture_output=True, text=True).stdout.split()
-        self.address, self._daemon = out[0], int(out[1])
+        self._bus = PrivateBus()
+        self.address = self._bus.address
         # The system's own interpreter: the D-Bus and GObject bindings come
         # from the distribution's packages.
         self._service = subprocess.Popen(["/usr/bin/python3", "-c", _SERVICE, self.address], stdin=subprocess.PIPE,
@@ -110,4 +109,4 @@ class FakeNetworkPortal:
         except subprocess.TimeoutExpired:
             self._service.kill()
             self._service.wait()
-        os.kill(self._daemon, signal.SIGTERM)
+        self._bus.stop()

@@ -3,10 +3,9 @@ two services the program listens to there: NetworkManager, whose State and
 Connectivity GIO's "networkmanager" network monitor reads, and logind, which
 announces sleep and wake. The program is pointed at it through
 DBUS_SYSTEM_BUS_ADDRESS and GIO_USE_NETWORK_MONITOR."""
-import os
-import signal
 import subprocess
-import sys
+
+from private_bus import PrivateBus
 
 _SERVICE = r"""
 import sys
@@ -85,9 +84,8 @@ loop.run()
 
 class FakeSystemBus:
     def __init__(self):
-        out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
-                             check=True, capture_output=True, text=True).stdout.split()
-        self.address, self._daemon = out[0], int(out[1])
+        self._bus = PrivateBus()
+        self.address = self._bus.address
         # The system's own interpreter: the D-Bus and GObject bindings come
         # from the distribution's packages.
         self._service = subprocess.Popen(["/usr/bin/python3", "-c", _SERVICE, self.address], stdin=subprocess.PIPE,
@@ -111,4 +109,4 @@ class FakeSystemBus:
         except subprocess.TimeoutExpired:
             self._service.kill()
             self._service.wait()
-        os.kill(self._daemon, signal.SIGTERM)
+        self._bus.stop()

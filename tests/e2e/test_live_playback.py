@@ -8,7 +8,6 @@ import json
 import math
 import os
 import re
-import signal
 import stat
 import struct
 import subprocess
@@ -22,6 +21,7 @@ import pytest
 import xtools
 from layout import Main, Rect, Schedule
 from media_streams import PLAYER_SCRIPTS, serve_players
+from private_bus import PrivateBus
 from site_server import PAGES, filled_page
 from test_schedule_window import open_schedule
 
@@ -75,9 +75,8 @@ def sink_inputs(address):
 @pytest.fixture
 def screen_saver(tmp_path):
     """A session bus of the test's own with a recording screen saver service."""
-    out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
-                         check=True, capture_output=True, text=True).stdout.split()
-    address, bus_pid = out[0], int(out[1])
+    bus = PrivateBus()
+    address = bus.address
     record = tmp_path / "screen-saver.jsonl"
     service = subprocess.Popen([sys.executable, str(Path(__file__).parent / "fake_screen_saver.py"), str(record)],
                                env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address))
@@ -86,7 +85,7 @@ def screen_saver(tmp_path):
     yield address, calls
     service.terminate()
     service.wait(10)
-    os.kill(bus_pid, signal.SIGTERM)
+    bus.stop()
 
 
 def held_cookies(calls):

@@ -3,7 +3,6 @@ region, and the page back by itself once the site answers again, on its
 schedule, when the desktop reports the network back, or after a wake."""
 import json
 import os
-import signal
 import subprocess
 import time
 
@@ -13,6 +12,7 @@ import xtools
 from coordinate_page import showing as page_showing
 from fake_network_portal import FakeNetworkPortal
 from fake_system_bus import FakeSystemBus
+from private_bus import PrivateBus
 from process_tree import web_processes
 from site_server import PAGES, SiteServer
 from test_schedule_window import SCHEDULE_PATH, open_schedule
@@ -219,10 +219,9 @@ def lone_accessibility_bus():
     """A bus where nothing listens, given to the program as its accessibility
     bus: the web processes the test kills would leave their accessible pages
     behind on the shared one, for the readers of later tests to trip on."""
-    out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
-                         check=True, capture_output=True, text=True).stdout.split()
-    yield out[0]
-    os.kill(int(out[1]), signal.SIGTERM)
+    bus = PrivateBus()
+    yield bus.address
+    bus.stop()
 
 
 def test_a_page_whose_web_process_keeps_dying_shows_a_message_and_comes_back(program, site, artifacts,
