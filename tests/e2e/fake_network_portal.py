@@ -4,21 +4,10 @@ the network is up and sends "changed" when the desktop's network changes.
 A change while the network stays up is what a VPN, a container or Wi-Fi
 roaming adds or removes all day. The program is pointed at it through
 DBUS_SESSION_BUS_ADDRESS, GTK_USE_PORTAL and GIO_USE_NETWORK_MONITOR."""
-import subprocess
-
-from private_bus import PrivateBus
+from private_bus import BusService
 
 _SERVICE = r"""
-import sys
-import dbus
-import dbus.service
-import dbus.mainloop.glib
-from gi.repository import GLib
-
 MONITOR = "org.freedesktop.portal.NetworkMonitor"
-
-dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
-bus = dbus.bus.BusConnection(sys.argv[1])
 
 
 class Portal(dbus.service.Object):
@@ -57,34 +46,19 @@ portal = Portal()
 name = dbus.service.BusName("org.freedesktop.portal.Desktop", bus)
 
 
-def command(source, condition):
-    line = sys.stdin.readline().strip()
-    if not line:
-        loop.quit()
-        return False
+def act(line):
     if line in ("online", "offline"):
         portal.available = line == "online"
     portal.changed(portal.available)
-    print("done " + line, flush=True)
-    return True
-
-
-GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_IN, command)
-print("ready", flush=True)
-loop = GLib.MainLoop()
-loop.run()
 """
 
 
-class FakeNetworkPortal:
+class FakeNetworkPortal(BusService):
+    """Told: online, offline, or change (the network stays as it is); each returns
+    once the portal's "changed" is sent."""
+
     def __init__(self):
-        self._bus = PrivateBus()
-        self.address = self._bus.address
-        # The system's own interpreter: the D-Bus and GObject bindings come
-        # from the distribution's packages.
-        self._service = subprocess.Popen(["/usr/bin/python3", "-c", _SERVICE, self.address], stdin=subprocess.PIPE,
-                                         stdout=subprocess.PIPE, text=True)
-        assert self._service.stdout.readline().strip() == "ready"
+        super().__init__(_SERVICE)
 
     def env(self):
         """What points a program at this bus and at the portal's monitor. The
@@ -94,19 +68,3 @@ class FakeNetworkPortal:
         accessibility socket with it, from under the tests that read it."""
         return {"DBUS_SESSION_BUS_ADDRESS": self.address, "GTK_USE_PORTAL": "1", "GIO_USE_NETWORK_MONITOR": "portal",
                 "AT_SPI_BUS_ADDRESS": self.address, "NO_AT_BRIDGE": "1"}
-
-    def tell(self, what):
-        """online, offline, or change (the network stays as it is); returns
-        once the portal's "changed" is sent."""
-        self._service.stdin.write(what + "\n")
-        self._service.stdin.flush()
-        assert self._service.stdout.readline().strip() == "done " + what
-
-    def stop(self):
-        self._service.stdin.close()
-        try:
-            self._service.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self._service.kill()
-            self._service.wait()
-        self._bus.stop()
