@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "controls/web_address.h"
+
 namespace vantelo::controls {
 
 namespace {
@@ -47,11 +49,6 @@ bool works(WebKitContextMenuAction action) {
     case WEBKIT_CONTEXT_MENU_ACTION_RELOAD: return true;
     default: return false;
   }
-}
-
-bool isWebAddress(const char* uri) {
-  return uri != nullptr &&
-         (g_ascii_strncasecmp(uri, "http://", 7) == 0 || g_ascii_strncasecmp(uri, "https://", 8) == 0);
 }
 
 // The engine's own wording of a stock item, so that the item reads as the

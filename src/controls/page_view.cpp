@@ -12,21 +12,13 @@
 #include "controls/page_load_recovery.h"
 #include "controls/page_permissions.h"
 #include "controls/unshowable_address.h"
+#include "controls/web_address.h"
 #include "controls/web_context.h"
 #include "platform/gpu_render_node.h"
 #include "platform/message_box.h"
 #include "platform/open_web_address.h"
 
 namespace vantelo::controls {
-
-namespace {
-
-bool isWebAddress(const char* uri) {
-  if (uri == nullptr) return false;
-  return g_ascii_strncasecmp(uri, "http://", 7) == 0 || g_ascii_strncasecmp(uri, "https://", 8) == 0;
-}
-
-}  // namespace
 
 struct PageView::Signals {
   using enum Event;
