@@ -30,6 +30,17 @@ RequestUrl requestUrl(const std::string& address) {
   // libcurl never sends a fragment; dropping it here keeps it out of
   // redirect handling as well.
   curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
+  // libcurl normalises a numeric host only when it reads it unescaped
+  // ("http:/%35" gives host "5", its own writing read again "0.0.0.5"). The
+  // host is taken from that second reading, so the address asked for and
+  // the one redirects and logs show agree; the rest stays as first read
+  // (the writing drops an empty query that the request line keeps).
+  const std::optional<std::string> written = part(url.get(), CURLUPART_URL);
+  const RequestUrl reread(curl_url());
+  if (!written || !reread || curl_url_set(reread.get(), CURLUPART_URL, written->c_str(), 0) != CURLUE_OK)
+    return nullptr;
+  const std::optional<std::string> host = part(reread.get(), CURLUPART_HOST);
+  if (!host || curl_url_set(url.get(), CURLUPART_HOST, host->c_str(), 0) != CURLUE_OK) return nullptr;
   return url;
 }
 

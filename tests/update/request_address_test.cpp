@@ -51,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RequestAddress{"http", "h", "", "/", "", "http://h/"}},
         AddressCase{"NoPathMeansRoot", "http://h:8080",
                     RequestAddress{"http", "h", "8080", "/", std::nullopt, "http://h:8080/"}},
+        AddressCase{"EscapedNumericHostSettled", "http:/%35",
+                    RequestAddress{"http", "0.0.0.5", "", "/", std::nullopt, "http://0.0.0.5/"}},
         AddressCase{"FileRefused", "file:///etc/passwd", kRefused},
         AddressCase{"FtpRefused", "ftp://h/", kRefused},
         AddressCase{"NoHost", "http://", kRefused},
