@@ -6,7 +6,7 @@ import json
 import subprocess
 from pathlib import Path
 
-from site_server import filled_page
+from site_server import PAGES, filled_page
 
 VENDOR = Path(__file__).resolve().parent.parent.parent / "demo" / "site" / "static" / "vendor"
 HLS_JS = VENDOR / "hls.js-1.7.4" / "hls.min.js"
@@ -58,9 +58,15 @@ def serve(site, folder, page):
 
 
 def serve_players(site):
-    """The players' scripts at /vendor/, where the pages load them."""
+    """The players' scripts at /vendor/, where the pages load them: hls.js
+    and mpegts.js by file name, every vendored file by its folder and name
+    (/vendor/video.js-8.24.2/video.min.js), and the pages' playback report
+    at /playback-report.js."""
     for script in (HLS_JS, MPEGTS_JS):
         site.routes[f"/vendor/{script.name}"] = script
+    for file in VENDOR.glob("*/*"):
+        site.routes[f"/vendor/{file.parent.name}/{file.name}"] = file
+    site.routes["/playback-report.js"] = PAGES / "playback-report.js"
 
 
 def make_pool(folder, size, rate):

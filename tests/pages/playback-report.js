@@ -1,0 +1,58 @@
+// What the page's <video> does, reported to /playback every half second and
+// at each media event, for pages whose player library makes or wraps the
+// element itself. Load it before the player: it notes what play() answers,
+// whoever calls it. The fields are live-video.html's, plus the duration, the
+// buffered ranges, ended, and the page time of the first frame shown.
+(function () {
+  'use strict';
+  let playResult = 'none', failure = '', firstFrame = -1, watched = null;
+  const realPlay = HTMLMediaElement.prototype.play;
+  HTMLMediaElement.prototype.play = function () {
+    const promise = realPlay.call(this);
+    if (promise) {
+      promise.then(() => { playResult = 'ok'; report('play-ok'); },
+                   (error) => { if (error.name !== 'AbortError') playResult = error.name; report('play-refused'); });
+    }
+    return promise;
+  };
+  window.addEventListener('error', (event) => { failure = String(event.message); report('script-error'); });
+
+  function video() { return document.querySelector('video'); }
+
+  function ranges(list) {
+    const out = [];
+    for (let i = 0; i < list.length; i++) out.push(list.start(i).toFixed(1) + '-' + list.end(i).toFixed(1));
+    return out.join(' ');
+  }
+
+  function watch(element) {
+    if (element === watched) return;
+    watched = element;
+    for (const name of ['playing', 'pause', 'waiting', 'error', 'stalled', 'ended'])
+      element.addEventListener(name, () => report(name));
+    const frame = () => { firstFrame = performance.now() / 1000; report('first-frame'); };
+    if (element.requestVideoFrameCallback) element.requestVideoFrameCallback(frame);
+  }
+
+  function report(event) {
+    const element = video();
+    if (!element) {
+      fetch('/playback?' + new URLSearchParams({event, time: 0, clock: performance.now() / 1000, paused: true,
+                                                 muted: false, volume: 0, ready: 0, play: playResult, decoded: 0,
+                                                 dropped: 0, fullscreen: 0, failure, duration: 'NaN',
+                                                 buffered: '', ended: false, firstFrame})).catch(() => {});
+      return;
+    }
+    watch(element);
+    const quality = element.getVideoPlaybackQuality ? element.getVideoPlaybackQuality() : {};
+    const values = {
+      event, time: element.currentTime, clock: performance.now() / 1000, paused: element.paused,
+      muted: element.muted, volume: element.volume, ready: element.readyState, play: playResult,
+      decoded: quality.totalVideoFrames || 0, dropped: quality.droppedVideoFrames || 0,
+      fullscreen: document.fullscreenElement ? 1 : 0, failure, duration: element.duration,
+      buffered: ranges(element.buffered), ended: element.ended, firstFrame,
+    };
+    fetch('/playback?' + new URLSearchParams(values)).catch(() => {});
+  }
+  setInterval(() => report('tick'), 500);
+})();
