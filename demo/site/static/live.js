@@ -1,105 +1,232 @@
-// Plays a channel's live stream in a <video>: HLS through hls.js (native HLS
-// where Media Source Extensions are missing), HTTP-FLV through mpegts.js.
+// Plays a channel's live stream in the player box with one of the web players
+// live-TV sites use: HLS through hls.js or video.js, DASH through
+// shaka-player or dash.js, HTTP-FLV through mpegts.js, flv.js or xgplayer.
+// Each player is used as its documentation sets it up, under the page's own
+// controls, and its script is loaded only when a channel asks for it.
 // Starts by itself with sound; only where the browser refuses that does it
 // fall back to a muted start. What it does is reported to the server at
 // /live/report every second, so a viewer's state can be watched from outside.
 var PexaroLive = (function () {
   "use strict";
 
+  var VENDOR = new URL("vendor/", document.currentScript.src).href;
+
   function hasMse() {
     return !!(window.MediaSource || window.ManagedMediaSource || window.WebKitMediaSource);
   }
 
-  // stream: {type: "hls"|"flv", src: URL}; options: {muted, onFail(reason)}.
+  function load(file) {
+    return new Promise(function (resolve, reject) {
+      var found = document.querySelector('[data-vendor="' + file + '"]');
+      if (found) { found.loaded.then(resolve, reject); return; }
+      var element;
+      if (/\.css$/.test(file)) {
+        element = document.createElement("link");
+        element.rel = "stylesheet";
+        element.href = VENDOR + file;
+      } else {
+        element = document.createElement("script");
+        element.src = VENDOR + file;
+        element.async = false;  // in order: a plug-in after its player
+      }
+      element.setAttribute("data-vendor", file);
+      element.loaded = new Promise(function (done, failed) {
+        element.onload = done;
+        element.onerror = function () { failed(new Error("cannot load " + file)); };
+      });
+      element.loaded.then(resolve, reject);
+      document.head.appendChild(element);
+    });
+  }
+
+  // Each player: the stream type it plays, its files under vendor/, and how
+  // it starts on the page's <video> (or in the box, for xgplayer, which makes
+  // its own). start(video, src, host) returns {media, destroy, fail(cb)}.
+  var PLAYERS = {
+    "hls.js": {
+      type: "hls", files: ["hls.js-1.7.4/hls.min.js"],
+      start: function (video, src, on) {
+        if (!Hls.isSupported()) {
+          if (!video.canPlayType("application/vnd.apple.mpegurl")) throw new Error("no MSE and no native HLS");
+          video.src = src;  // the browser's own HLS
+          on.started();
+          return { media: video, destroy: function () { video.removeAttribute("src"); video.load(); } };
+        }
+        var hls = new Hls({ liveSyncDurationCount: 2, maxBufferLength: 10, backBufferLength: 10 });
+        hls.on(Hls.Events.ERROR, function (event, data) {
+          if (!data.fatal) return;
+          if (data.type === Hls.ErrorTypes.MEDIA_ERROR) hls.recoverMediaError();
+          else on.fail(data.type + " " + data.details);
+        });
+        hls.on(Hls.Events.MANIFEST_PARSED, on.started);
+        hls.loadSource(src);
+        hls.attachMedia(video);
+        return { media: video, destroy: function () { hls.destroy(); } };
+      }
+    },
+    "video.js": {
+      type: "hls", files: ["video.js-8.24.2/video-js.min.css", "video.js-8.24.2/video.min.js"],
+      start: function (video, src, on) {
+        var player = videojs(video, { autoplay: true, controls: false, preload: "auto", width: 568, height: 320,
+                                      bigPlayButton: false, loadingSpinner: false, errorDisplay: false });
+        player.on("error", function () { on.fail("video.js " + (player.error() ? player.error().message : "")); });
+        player.src({ src: src, type: "application/x-mpegURL" });
+        return { media: video, destroy: function () { player.dispose(); } };
+      }
+    },
+    "shaka-player": {
+      type: "dash", files: ["shaka-player-5.2.12/shaka-player.compiled.js"],
+      start: function (video, src, on) {
+        shaka.polyfill.installAll();
+        if (!shaka.Player.isBrowserSupported()) throw new Error("shaka-player: browser not supported");
+        var player = new shaka.Player();
+        player.addEventListener("error", function (event) { on.fail("shaka " + event.detail.code); });
+        player.attach(video).then(function () { return player.load(src); }).then(on.started, function (error) {
+          on.fail("shaka " + (error && error.code));
+        });
+        return { media: video, destroy: function () { player.destroy(); } };
+      }
+    },
+    "dash.js": {
+      type: "dash", files: ["dash.js-5.2.1/dash.all.min.js"],
+      start: function (video, src, on) {
+        var player = dashjs.MediaPlayer().create();
+        player.on(dashjs.MediaPlayer.events.ERROR, function (event) {
+          on.fail("dash.js " + (event.error && (event.error.message || event.error.code)));
+        });
+        player.initialize(video, src, true);
+        return { media: video, destroy: function () { player.destroy(); } };
+      }
+    },
+    "mpegts.js": {
+      type: "flv", files: ["mpegts.js-1.8.2/mpegts.js"],
+      start: function (video, src, on) {
+        if (!mpegts.isSupported()) throw new Error("no MSE for FLV");
+        var player = mpegts.createPlayer({ type: "flv", isLive: true, url: src },
+                                         { enableStashBuffer: false, liveBufferLatencyChasing: true });
+        player.on(mpegts.Events.ERROR, function (type, detail) { on.fail(type + " " + detail); });
+        player.attachMediaElement(video);
+        player.load();
+        on.started();
+        return { media: video, destroy: function () { player.destroy(); } };
+      }
+    },
+    "flv.js": {
+      type: "flv", files: ["flv.js-1.6.2/flv.min.js"],
+      start: function (video, src, on) {
+        if (!flvjs.isSupported()) throw new Error("no MSE for FLV");
+        var player = flvjs.createPlayer({ type: "flv", isLive: true, url: src });
+        player.on(flvjs.Events.ERROR, function (type, detail) { on.fail(type + " " + detail); });
+        player.attachMediaElement(video);
+        player.load();
+        on.started();
+        return { media: video, destroy: function () { player.destroy(); } };
+      }
+    },
+    "xgplayer": {
+      type: "flv", files: ["xgplayer-3.0.26/xgplayer.min.css", "xgplayer-3.0.26/xgplayer.min.js",
+                           "xgplayer-flv-3.0.24/xgplayer-flv.min.js"],
+      start: function (video, src, on) {
+        // xgplayer draws into a box of its own, with its own <video>: it takes
+        // the place of the page's.
+        var box = document.createElement("div");
+        box.className = "xg-box";
+        video.parentNode.insertBefore(box, video);
+        video.style.display = "none";
+        var player = new Player({ el: box, url: src, isLive: true, autoplay: true, width: 568, height: 320,
+                                  controls: false, plugins: [FlvPlayer] });
+        player.on("error", function (error) { on.fail("xgplayer " + (error && (error.message || error.errorType))); });
+        return { media: player.media, destroy: function () { player.destroy(); box.remove(); video.style.display = ""; } };
+      }
+    }
+  };
+
+  // The player a stream type gets when the channel names none.
+  var DEFAULT_PLAYER = { hls: "hls.js", dash: "shaka-player", flv: "mpegts.js" };
+
+  // stream: {player (a key of PLAYERS, optional), type: "hls"|"dash"|"flv", src};
+  // options: {muted, onFail(reason), onPaused(paused)}.
   function play(video, stream, options) {
     options = options || {};
-    var engine = null, failed = false;
-    var status = { page: Math.random().toString(36).slice(2, 10), type: stream.type, src: stream.src, engine: "", state: "loading",
-                   muted: !!options.muted, blocked: false, firstFrameMs: -1, error: "" };
+    var name = PLAYERS[stream.player] ? stream.player : DEFAULT_PLAYER[stream.type];
+    var player = PLAYERS[name];
+    var engine = null, media = video, failed = false, reporter = 0;
+    var status = { page: Math.random().toString(36).slice(2, 10), type: stream.type, src: stream.src, engine: name,
+                   state: "loading", muted: !!options.muted, blocked: false, firstFrameMs: -1, playingMs: -1,
+                   error: "" };
 
     function fail(reason) {
       if (failed) return;
       failed = true;
       status.state = "error";
       status.error = String(reason);
-      if (options.onFail) options.onFail(status.error);
+      // Later, never inside play(): the page's handler may use what play() returns.
+      if (options.onFail) setTimeout(function () { options.onFail(status.error); }, 0);
     }
 
     // The first frame shown, where the engine tells (requestVideoFrameCallback);
     // the first "playing" event as well, for engines that never call back.
-    status.playingMs = -1;
-    if (video.requestVideoFrameCallback) video.requestVideoFrameCallback(function () {
-      status.firstFrameMs = Math.round(performance.now());
-    });
-    video.addEventListener("playing", function () {
-      status.state = "playing";
-      if (status.playingMs < 0) status.playingMs = Math.round(performance.now());
-    });
-    video.addEventListener("pause", function () { status.state = "paused"; });
-    video.addEventListener("waiting", function () { status.state = "waiting"; });
-    video.addEventListener("error", function () {
-      fail("media error " + (video.error ? video.error.code : "?"));
-    });
+    function watch(element) {
+      if (element.requestVideoFrameCallback) element.requestVideoFrameCallback(function () {
+        status.firstFrameMs = Math.round(performance.now());
+      });
+      element.addEventListener("playing", function () {
+        status.state = "playing";
+        if (status.playingMs < 0) status.playingMs = Math.round(performance.now());
+        if (options.onPaused) options.onPaused(false);
+      });
+      element.addEventListener("pause", function () {
+        status.state = "paused";
+        if (options.onPaused) options.onPaused(true);
+      });
+      element.addEventListener("waiting", function () { status.state = "waiting"; });
+      element.addEventListener("error", function () {
+        fail("media error " + (element.error ? element.error.code : "?"));
+      });
+    }
+
+    function start() {
+      var p = media.play();
+      if (p && p.catch) p.catch(function (e) {
+        if (e && e.name === "NotAllowedError" && !media.muted) {
+          // The browser wants a click before sound: start silent instead.
+          status.blocked = true;
+          media.muted = true;
+          media.play().catch(function () {});
+        }
+      });
+    }
 
     video.muted = !!options.muted;
     video.autoplay = true;
     video.playsInline = true;
 
-    function start() {
-      var p = video.play();
-      if (p && p.catch) p.catch(function (e) {
-        if (e && e.name === "NotAllowedError" && !video.muted) {
-          // The browser wants a click before sound: start silent instead.
-          status.blocked = true;
-          video.muted = true;
-          video.play().catch(function () {});
-        }
-      });
-    }
-
-    if (stream.type === "flv") {
-      if (window.mpegts && mpegts.isSupported()) {
-        status.engine = "mpegts.js";
-        engine = mpegts.createPlayer({ type: "flv", isLive: true, url: stream.src },
-                                     { enableStashBuffer: false, liveBufferLatencyChasing: true });
-        engine.on(mpegts.Events.ERROR, function (type, detail) { fail(type + " " + detail); });
-        engine.attachMediaElement(video);
-        engine.load();
-        start();
-      } else {
-        fail("no MSE for FLV");
-      }
-    } else if (window.Hls && Hls.isSupported()) {
-      status.engine = "hls.js";
-      engine = new Hls({ liveSyncDurationCount: 2, maxBufferLength: 10, backBufferLength: 10 });
-      engine.on(Hls.Events.ERROR, function (event, data) {
-        if (!data.fatal) return;
-        if (data.type === Hls.ErrorTypes.MEDIA_ERROR) engine.recoverMediaError();
-        else fail(data.type + " " + data.details);
-      });
-      engine.on(Hls.Events.MANIFEST_PARSED, start);
-      engine.loadSource(stream.src);
-      engine.attachMedia(video);
-    } else if (video.canPlayType("application/vnd.apple.mpegurl")) {
-      status.engine = "native";
-      video.src = stream.src;
-      start();
+    if (!player || player.type !== stream.type) {
+      fail("no player " + stream.player + " for " + stream.type);
+    } else if (!hasMse() && name !== "hls.js") {
+      fail("no MSE for " + name);
     } else {
-      fail(hasMse() ? "hls.js missing" : "no MSE and no native HLS");
+      Promise.all(player.files.map(load)).then(function () {
+        if (failed) return;
+        engine = player.start(video, stream.src, { started: start, fail: fail });
+        media = engine.media;
+        media.muted = !!options.muted;
+        watch(media);
+      }).catch(fail);
     }
 
     function snapshot() {
-      var q = video.getVideoPlaybackQuality ? video.getVideoPlaybackQuality() : null;
-      status.currentTime = video.currentTime;
-      status.paused = video.paused;
-      status.muted = video.muted;
-      status.decoded = q ? q.totalVideoFrames : (video.webkitDecodedFrameCount || -1);
-      status.dropped = q ? q.droppedVideoFrames : (video.webkitDroppedFrameCount || -1);
+      var q = media.getVideoPlaybackQuality ? media.getVideoPlaybackQuality() : null;
+      status.currentTime = media.currentTime;
+      status.paused = media.paused;
+      status.muted = media.muted;
+      status.decoded = q ? q.totalVideoFrames : (media.webkitDecodedFrameCount || -1);
+      status.dropped = q ? q.droppedVideoFrames : (media.webkitDroppedFrameCount || -1);
       status.wall = performance.now() / 1000;
       return status;
     }
 
-    var reporter = setInterval(function () {
+    reporter = setInterval(function () {
       var s = snapshot(), q = [];
       for (var k in s) q.push(encodeURIComponent(k) + "=" + encodeURIComponent(s[k]));
       fetch("/live/report?" + q.join("&"), { cache: "no-store" }).catch(function () {});
@@ -107,14 +234,16 @@ var PexaroLive = (function () {
 
     return {
       status: snapshot,
-      toggle: function () { if (video.paused) video.play(); else video.pause(); },
+      toggle: function () { if (media.paused) media.play(); else media.pause(); },
       destroy: function () {
         clearInterval(reporter);
-        if (engine) engine.destroy();
+        if (engine) {
+          try { engine.destroy(); } catch (e) { /* a player that failed half-way */ }
+        }
         engine = null;
       }
     };
   }
 
-  return { play: play };
+  return { play: play, players: Object.keys(PLAYERS) };
 })();
