@@ -56,6 +56,8 @@ def parse_arguments():
     parser.add_argument("--soak", type=float, metavar="MINUTES", nargs="?", const=30.0,
                         help="the long watch instead (default 30 minutes per program)")
     parser.add_argument("--soak-size", default="720p")
+    parser.add_argument("--player", help="the demo live page's web player (video.js, shaka-player, dash.js, "
+                        "flv.js, xgplayer, mpegts.js; default: hls.js)")
     parser.add_argument("--out", default=os.path.join(HERE, "results"))
     return parser.parse_args()
 
@@ -65,7 +67,7 @@ class Site:
     plays the stream of the current size, kept running between launches so
     that each launch finds it live."""
 
-    def __init__(self, port, scratch):
+    def __init__(self, port, scratch, player=None):
         self.scratch, self.streams = scratch, None
         site = self
 
@@ -73,7 +75,7 @@ class Site:
             def serve(self, handler):
                 return site.streams.serve(handler)
 
-        handler = serve.make_handler(serve.DEFAULT_ROOT, b"1.0", Streams())
+        handler = serve.make_handler(serve.DEFAULT_ROOT, b"1.0", Streams(), player)
         self.server = serve.ThreadingServer(("127.0.0.1", port), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = f"http://127.0.0.1:{port}"
@@ -221,7 +223,8 @@ def table(rows, args):
     notes = [f"Medians of {args.runs} run(s) per program and size; CPU window {args.window:g} s after "
              f"{args.settle:g} s of playing. First frame told by: " +
              "; ".join(f"{p} {', '.join(by[p]) or '–'}" for p in PROGRAMS) + ".",
-             "surf plays the muted page (it cannot allow autoplay with sound); vantelo and chromium play with sound."]
+             "surf plays the muted page (it cannot allow autoplay with sound); vantelo and chromium play with sound.",
+             f"Web player on the page: {args.player or 'hls.js'}."]
     for r in rows:
         if "error" in r:
             notes.append(f"{r['size']} run {r['run']} {r['program']}: {r['error']}.")
@@ -242,12 +245,13 @@ def bench(args, site, scratch):
                 print(f"{size} run {run + 1} {name}: {shown}", flush=True)
     text = table(rows, args)
     os.makedirs(args.out, exist_ok=True)
-    with open(os.path.join(args.out, "live-runs.txt"), "w") as handle:
+    suffix = f"-{args.player}" if args.player else ""
+    with open(os.path.join(args.out, f"live{suffix}-runs.txt"), "w") as handle:
         handle.write("\n".join(repr(r) for r in rows) + "\n")
     print()
     print(text)
     os.makedirs(args.out, exist_ok=True)
-    with open(os.path.join(args.out, "live.md"), "w") as handle:
+    with open(os.path.join(args.out, f"live{suffix}.md"), "w") as handle:
         handle.write(text + "\n")
 
 
@@ -312,7 +316,7 @@ def soak(args, site, scratch):
 def main():
     args = parse_arguments()
     scratch = tempfile.mkdtemp(prefix="vantelo-live-bench-")
-    site = Site(args.port, scratch)
+    site = Site(args.port, scratch, args.player)
     try:
         if args.soak:
             soak(args, site, scratch)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Serves the bundled demo publisher site on 127.0.0.1.
 
-    serve.py --port N [--root DIR] [--version-body TEXT]
+    serve.py --port N [--root DIR] [--version-body TEXT] [--player NAME]
 
 --port 0 picks a free port. Once listening, one line goes to stdout:
 "serving http://127.0.0.1:PORT/ from DIR". Requests are not logged.
@@ -15,6 +15,10 @@ Live TV made by ffmpeg is served under /live/ (see live_streams.py):
 /live/CHANNEL/index.m3u8 (HLS), /live/CHANNEL/index.mpd (DASH) and
 /live/CHANNEL.flv (HTTP-FLV); --no-live
 turns it off.
+
+--player NAME sends the live page, asked for without a query (as the program
+asks for it), to that web player (hls.js, mpegts.js, video.js, shaka-player,
+dash.js, flv.js or xgplayer; each channel has one of its own otherwise).
 """
 
 import argparse
@@ -56,7 +60,10 @@ class ThreadingServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
     allow_reuse_address = True
 
 
-def make_handler(root, version_body, streams=None):
+LIVE_PAGE = "/uploads/zhibo.html"
+
+
+def make_handler(root, version_body, streams=None, player=None):
     class Handler(http.server.SimpleHTTPRequestHandler):
         def version_string(self):
             return "PexaroWeb/1.0"
@@ -76,7 +83,14 @@ def make_handler(root, version_body, streams=None):
         def _serve(self, send_body):
             if streams and streams.serve(self):
                 return
-            path = urllib.parse.urlsplit(self.path).path
+            address = urllib.parse.urlsplit(self.path)
+            path = address.path
+            if player and path == LIVE_PAGE and not address.query:
+                self.send_response(302)
+                self.send_header("Location", LIVE_PAGE + "?" + urllib.parse.urlencode({"player": player}))
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
             if urllib.parse.unquote(path) == VERSION_PATH:
                 self._send_bytes(version_body, CONTENT_TYPES[".txt"],
                                  send_body)
@@ -146,6 +160,8 @@ def parse_args(argv):
                         % VERSION_PATH)
     parser.add_argument("--no-live", action="store_true",
                         help="do not serve the live streams under /live/")
+    parser.add_argument("--player", help="the web player of the live page "
+                        "when it is asked for without a query")
     return parser.parse_args(argv)
 
 
@@ -157,7 +173,7 @@ def main(argv=None):
     streams = None
     if not args.no_live:
         streams = LiveStreams(tempfile.mkdtemp(prefix="vantelo-live-")).start()
-    handler = make_handler(root, args.version_body.encode("utf-8"), streams)
+    handler = make_handler(root, args.version_body.encode("utf-8"), streams, args.player)
     server = ThreadingServer(("127.0.0.1", args.port), handler)
     port = server.server_address[1]
     # Stop the encoders on a plain kill too, not only on Ctrl+C.

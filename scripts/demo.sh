@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts Vantelo on the bundled demo publisher site.
 # With a desktop it opens the window; without one it runs on Xvfb and saves
-# a screenshot to out/demo.png.
+# a screenshot to out/demo.png. VANTELO_DEMO_PLAYER=NAME opens the live page
+# with that web player (video.js, shaka-player, dash.js, flv.js, xgplayer, ...).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 site_port=${VANTELO_DEMO_PORT:-8765}
@@ -14,7 +15,7 @@ cmake -S "$root" -B "$root/build-demo" -G Ninja -DBUILD_TESTING=OFF \
 cmake --build "$root/build-demo" --target vantelo
 
 python3=/usr/bin/python3
-"$python3" "$root/demo/serve.py" --port "$site_port" >/dev/null &
+"$python3" "$root/demo/serve.py" --port "$site_port" ${VANTELO_DEMO_PLAYER:+--player "$VANTELO_DEMO_PLAYER"} >/dev/null &
 site=$!
 "$python3" "$root/demo/serve.py" --port "$movie_port" --root "$root/demo/site-movies" >/dev/null &
 movies=$!
