@@ -12,8 +12,8 @@ answers /uploads/banbenhao.txt itself with TEXT encoded as UTF-8 (default
 touching the files.
 
 Live TV made by ffmpeg is served under /live/ (see live_streams.py):
-/live/CHANNEL/index.m3u8 (HLS) and /live/CHANNEL.flv (HTTP-FLV); --no-live
-turns it off.
+/live/CHANNEL/index.m3u8 (HLS), /live/CHANNEL/index.mpd (DASH) and
+/live/CHANNEL.flv (HTTP-FLV); --no-live turns it off.
 """
 
 import argparse
