@@ -21,6 +21,16 @@ URLs (CHANNEL is a key of the channels dict):
                                which waits until the first segment is ready,
                                and stops after `idle_timeout` s without requests.
     /live/CHANNEL/segN.ts      its segments.
+    /live/CHANNEL/index.mpd    sliding-window live DASH (type="dynamic"; H.264
+                               and AAC in separate fragmented-MP4 adaptation
+                               sets, 2 s segments, a few in the manifest, older
+                               ones deleted), from an encoder of its own that
+                               starts on the first request for the manifest,
+                               which waits until every set has a segment, and
+                               stops after `idle_timeout` s without requests.
+    /live/CHANNEL/init-R.m4s, /live/CHANNEL/chunk-R-N.m4s
+                               its initialization and media segments (R: 0
+                               video, 1 audio).
     /live/CHANNEL.flv          HTTP-FLV (H.264 + AAC): each client gets its own
                                real-time encoder writing FLV to the response until
                                the client goes away.
@@ -32,16 +42,22 @@ URLs (CHANNEL is a key of the channels dict):
 
 Other members:
     Channel(width=1280, height=720, fps=25, video_kbps=2500, noisy=False,
-            label="", audio_hz=440)
+            label="", audio_hz=440, time_shift=None)
         noisy=True covers the picture with fresh noise each frame, so the
         encoder really spends the bit rate (fills a player's buffer fast).
+        time_shift: seconds the DASH manifest lists (its time-shift window,
+        which players may seek back in and keep buffered); by default as
+        many as the HLS playlist holds.
     DEFAULT_CHANNELS: "hd" 1280x720, "fhd" 1920x1080, "noisy" 1920x1080 noisy
         8 Mbit/s, and "px1".."px3" (720p, different tones and labels) for the
         demo site's channel list.
-    streams.hls_path(name), streams.flv_path(name)   the URL paths above.
+    streams.hls_path(name), streams.flv_path(name), streams.dash_path(name)
+        the URL paths above.
     streams.ensure(name, timeout=20)   starts the channel's HLS encoder now and
         waits for its first playlist; returns the playlist's file path.
+    streams.ensure_dash(name, timeout=20)   the same for DASH and its manifest.
     streams.running()   names of the channels whose HLS encoder runs.
+    streams.running_dash()   names of the channels whose DASH encoder runs.
     streams.ffmpeg_pids()   process ids of every ffmpeg currently started.
     streams.reports()   the player reports received so far (newest last, at most
         1000), each a dict of strings plus "received" (time.monotonic()). Keys
@@ -68,6 +84,7 @@ import signal
 import subprocess
 import threading
 import time
+import re
 import urllib.parse
 
 FFMPEG = shutil.which("ffmpeg") or "/usr/bin/ffmpeg"
@@ -79,10 +96,11 @@ PLAYLIST_SEGMENTS = 5
 
 class Channel:
     def __init__(self, width=1280, height=720, fps=25, video_kbps=2500,
-                 noisy=False, label="", audio_hz=440):
+                 noisy=False, label="", audio_hz=440, time_shift=None):
         self.width, self.height, self.fps = width, height, fps
         self.video_kbps, self.noisy = video_kbps, noisy
         self.label, self.audio_hz = label, audio_hz
+        self.time_shift = time_shift or SEGMENT_SECONDS * PLAYLIST_SEGMENTS
 
 
 DEFAULT_CHANNELS = {
@@ -163,14 +181,39 @@ def _kill(process):
         pass
 
 
-class _HlsEncoder:
-    def __init__(self, process, directory):
+# The DASH muxer names segments by representation (0 video, 1 audio) and number.
+DASH_SEGMENT = re.compile(r"(init-[01]|chunk-[01]-\d+)\.m4s")
+
+
+class _Encoder:
+    """A channel's HLS or DASH encoder writing into its directory."""
+
+    def __init__(self, process, directory, index):
         self.process, self.directory = process, directory
+        self.index = os.path.join(directory, index)
         self.last_request = time.monotonic()
 
-    @property
-    def playlist(self):
-        return os.path.join(self.directory, "index.m3u8")
+
+def _hls_ready(path):
+    return os.path.exists(path)
+
+
+def _dash_delay(manifest):
+    """The manifest with players asked to stay three segments behind its
+    newest, as HLS players do by default: the muxer asks for one segment's
+    time, which leaves a player nothing to bridge a late segment with."""
+    return re.sub(rb'suggestedPresentationDelay="[^"]*"',
+                  f'suggestedPresentationDelay="PT{3 * SEGMENT_SECONDS}S"'.encode(), manifest, count=1)
+
+
+def _dash_ready(path):
+    # The muxer writes its manifest whole (by renaming), but the first one may
+    # list no segment yet: a player must find one in each set.
+    try:
+        with open(path, "rb") as f:
+            return f.read().count(b"<S ") >= 2
+    except OSError:
+        return False
 
 
 class LiveStreams:
@@ -180,6 +223,7 @@ class LiveStreams:
         self.idle_timeout = idle_timeout
         self._lock = threading.Lock()
         self._hls = {}
+        self._dash = {}
         self._flv = set()
         self._requests = queue.Queue()
         self._launcher = None
@@ -209,8 +253,9 @@ class LiveStreams:
             self._launcher.join(timeout=10)
             self._launcher = None
         with self._lock:
-            encoders = list(self._hls.values())
+            encoders = list(self._hls.values()) + list(self._dash.values())
             self._hls.clear()
+            self._dash.clear()
             flv = list(self._flv)
         for enc in encoders:
             _kill(enc.process)
@@ -242,10 +287,12 @@ class LiveStreams:
         if not self.idle_timeout:
             return
         now = time.monotonic()
+        encoders = []
         with self._lock:
-            idle = [name for name, enc in self._hls.items()
-                    if now - enc.last_request > self.idle_timeout]
-            encoders = [self._hls.pop(name) for name in idle]
+            for table in (self._hls, self._dash):
+                idle = [name for name, enc in table.items()
+                        if now - enc.last_request > self.idle_timeout]
+                encoders += [table.pop(name) for name in idle]
         for enc in encoders:
             _kill(enc.process)
 
@@ -258,13 +305,21 @@ class LiveStreams:
     def flv_path(name):
         return f"/live/{name}.flv"
 
+    @staticmethod
+    def dash_path(name):
+        return f"/live/{name}/index.mpd"
+
     def running(self):
         with self._lock:
             return [n for n, e in self._hls.items() if e.process.poll() is None]
 
+    def running_dash(self):
+        with self._lock:
+            return [n for n, e in self._dash.items() if e.process.poll() is None]
+
     def ffmpeg_pids(self):
         with self._lock:
-            procs = [e.process for e in self._hls.values()] + list(self._flv)
+            procs = [e.process for e in (*self._hls.values(), *self._dash.values())] + list(self._flv)
         return [p.pid for p in procs if p.poll() is None]
 
     def reports(self):
@@ -290,34 +345,46 @@ class LiveStreams:
     def ensure(self, name, timeout=20.0):
         """Starts the channel's HLS encoder if needed and waits for its first
         playlist."""
+        return self._ensure(self._hls, self._start_hls, _hls_ready, name, timeout)
+
+    def ensure_dash(self, name, timeout=20.0):
+        """Starts the channel's DASH encoder if needed and waits for a
+        manifest that lists segments; returns the manifest's file path."""
+        return self._ensure(self._dash, self._start_dash, _dash_ready, name, timeout)
+
+    def _ensure(self, table, start, ready, name, timeout):
         if name not in self.channels:
             raise KeyError(name)
         if not self._launcher:
             raise RuntimeError("LiveStreams not started")
         with self._lock:
-            enc = self._hls.get(name)
+            enc = table.get(name)
             if enc and enc.process.poll() is not None:
                 enc = None  # died: start afresh
             if enc is None:
-                enc = self._start_hls(name)
-                self._hls[name] = enc
+                enc = start(name)
+                table[name] = enc
             enc.last_request = time.monotonic()
         deadline = time.monotonic() + timeout
-        while not os.path.exists(enc.playlist):
+        while not ready(enc.index):
             enc.last_request = time.monotonic()  # a waiting client is not idle
             if enc.process.poll() is not None:
                 raise RuntimeError(f"ffmpeg for {name} exited with {enc.process.returncode}"
                                    f"; see {enc.directory}/ffmpeg.log")
             if time.monotonic() > deadline:
-                raise TimeoutError(f"no playlist for {name} after {timeout} s")
+                raise TimeoutError(f"no {os.path.basename(enc.index)} for {name} after {timeout} s")
             time.sleep(0.1)
-        return enc.playlist
+        return enc.index
+
+    def _fresh_directory(self, *parts):
+        directory = os.path.join(self.workdir, *parts)
+        shutil.rmtree(directory, ignore_errors=True)
+        os.makedirs(directory)
+        return directory
 
     def _start_hls(self, name):
         ch = self.channels[name]
-        directory = os.path.join(self.workdir, name)
-        shutil.rmtree(directory, ignore_errors=True)
-        os.makedirs(directory)
+        directory = self._fresh_directory(name)
         args = source_args(ch) + encode_args(ch) + [
             "-f", "hls", "-hls_time", str(SEGMENT_SECONDS),
             "-hls_list_size", str(PLAYLIST_SEGMENTS),
@@ -331,7 +398,30 @@ class LiveStreams:
             process = self._spawn_from_launcher(args, stdout=log, stderr=log)
         finally:
             log.close()
-        return _HlsEncoder(process, directory)
+        return _Encoder(process, directory, "index.m3u8")
+
+    # -- DASH --------------------------------------------------------------
+    # An encoder of its own, started only when DASH is asked for: a channel
+    # watched in one format costs one encoder, and the HLS output stays as
+    # it was. Its files live in a folder of their own under the workdir,
+    # served under the channel's /live/CHANNEL/ like the HLS ones.
+    def _start_dash(self, name):
+        ch = self.channels[name]
+        directory = self._fresh_directory(".dash", name)
+        args = source_args(ch) + encode_args(ch) + [
+            "-f", "dash", "-seg_duration", str(SEGMENT_SECONDS),
+            "-window_size", str(max(1, int(ch.time_shift // SEGMENT_SECONDS))), "-extra_window_size", "3",
+            "-use_template", "1", "-use_timeline", "1",
+            "-adaptation_sets", "id=0,streams=v id=1,streams=a",
+            "-init_seg_name", "init-$RepresentationID$.m4s",
+            "-media_seg_name", "chunk-$RepresentationID$-$Number$.m4s",
+            os.path.join(directory, "index.mpd")]
+        log = open(os.path.join(directory, "ffmpeg.log"), "wb")
+        try:
+            process = self._spawn_from_launcher(args, stdout=log, stderr=log)
+        finally:
+            log.close()
+        return _Encoder(process, directory, "index.mpd")
 
     def _spawn_from_launcher(self, args, **kwargs):
         reply = queue.Queue()
@@ -402,18 +492,37 @@ class LiveStreams:
                     enc.last_request = time.monotonic()
             local = os.path.join(self.workdir, name, file)
             self._send_file(handler, local, "video/mp2t", head)
+        elif file == "index.mpd":
+            try:
+                manifest = self.ensure_dash(name)
+            except (RuntimeError, TimeoutError) as error:
+                handler.send_error(503, str(error))
+                return True
+            self._send_file(handler, manifest, "application/dash+xml", head, _dash_delay)
+        elif DASH_SEGMENT.fullmatch(file):
+            with self._lock:
+                enc = self._dash.get(name)
+                if enc:
+                    enc.last_request = time.monotonic()
+            # Initialization segments are plain MP4 (video/ or audio/ by their
+            # set); media segments are ISO segments.
+            kind = ("audio/mp4" if file.startswith("init-1") else "video/mp4") if file.startswith("init-") \
+                else "video/iso.segment"
+            self._send_file(handler, os.path.join(self.workdir, ".dash", name, file), kind, head)
         else:
             handler.send_error(404, "Not Found")
         return True
 
     @staticmethod
-    def _send_file(handler, local, content_type, head):
+    def _send_file(handler, local, content_type, head, transform=None):
         try:
             with open(local, "rb") as f:
                 data = f.read()
         except OSError:
             handler.send_error(404, "Not Found")
             return
+        if transform:
+            data = transform(data)
         handler.send_response(200)
         handler.send_header("Content-Type", content_type)
         handler.send_header("Content-Length", str(len(data)))

@@ -13,8 +13,7 @@ touching the files.
 
 Live TV made by ffmpeg is served under /live/ (see live_streams.py):
 /live/CHANNEL/index.m3u8 (HLS), /live/CHANNEL/index.mpd (DASH) and
-/live/CHANNEL.flv (HTTP-FLV); --no-live
-turns it off.
+/live/CHANNEL.flv (HTTP-FLV); --no-live turns it off.
 
 --player NAME sends the live page, asked for without a query (as the program
 asks for it), to that web player (hls.js, mpegts.js, video.js, shaka-player,

@@ -3,7 +3,11 @@
 // buffer by default), and this engine only evicts when a buffer passes
 // ~300 MB. So what a live stream played more than a minute ago is removed
 // here, on the page's behalf. A stream counts as live when its duration is
-// infinite or keeps growing; a finite video is never touched.
+// infinite, keeps growing or is longer than any recording (a DASH player may
+// give a live source 2^32 s where it avoids an infinite one), or when the
+// page gave its source a live seekable range; a finite video is never
+// touched. Every buffer of a source (a DASH player's separate video and
+// audio ones) is trimmed.
 //
 // Runs in the page's world: the page's SourceBuffer objects can only be
 // reached there. The page never sees a removal of ours: while one runs,
@@ -25,6 +29,7 @@
   const KEEP_SECONDS = 60;      // kept behind the play head: seeking back within it still works
   const SLACK_SECONDS = 10;     // what may gather beyond that first, so removals are few
   const LIVE_GROWTH = 30;       // seconds a duration must grow by to count as live
+  const LIVE_DURATION = 366 * 24 * 3600;  // a finite duration no recording reaches
   const CHECK_INTERVAL_MS = 2000;
 
   const MS = window.MediaSource;
@@ -39,6 +44,7 @@
   const native = {
     addSourceBuffer: msProto.addSourceBuffer,
     endOfStream: msProto.endOfStream,
+    setLiveSeekableRange: msProto.setLiveSeekableRange,
     duration: describe(msProto, 'duration'),
     readyState: describe(msProto, 'readyState').get,
     sourceBuffers: describe(msProto, 'sourceBuffers').get,
@@ -142,6 +148,21 @@
   }
   wrapMethod(msProto, 'endOfStream', ownerOfSource);
   wrapSetter(msProto, 'duration', ownerOfSource);
+
+  // Only a live stream has a live seekable range: players set one where the
+  // source's duration says nothing (infinite, or a huge finite stand-in).
+  if (typeof native.setLiveSeekableRange === 'function') {
+    define(msProto, 'setLiveSeekableRange', {
+      ...describe(msProto, 'setLiveSeekableRange'),
+      value: {
+        setLiveSeekableRange(...args) {
+          const result = apply(native.setLiveSeekableRange, this, args);
+          sourceState(this).live = true;  // only once the engine took it
+          return result;
+        },
+      }.setLiveSeekableRange,
+    });
+  }
 
   define(sbProto, 'updating', {
     ...describe(sbProto, 'updating'),
@@ -257,7 +278,7 @@
   function isLive(state) {
     if (state.live) return true;
     const duration = apply(native.duration.get, state.source, []);
-    if (duration === Infinity) return (state.live = true);
+    if (duration === Infinity || duration >= LIVE_DURATION) return (state.live = true);
     if (!Number.isFinite(duration)) return false;
     if (Number.isNaN(state.firstDuration)) state.firstDuration = duration;
     return (state.live = duration - state.firstDuration >= LIVE_GROWTH);

@@ -1,6 +1,7 @@
-"""The demo's live streams as a player meets them: the HLS playlist slides
-and its segments hold H.264 + AAC at the channel's size, the FLV answer is an
-FLV stream with both, and no encoder outlives its client or the server."""
+"""The demo's live streams as a player meets them: the HLS playlist and the
+DASH manifest slide and their segments hold H.264 + AAC at the channel's
+size, the FLV answer is an FLV stream with both, and no encoder outlives its
+client or the server."""
 import json
 import os
 import re
@@ -11,6 +12,7 @@ import sys
 import threading
 import urllib.error
 import urllib.request
+from xml.etree import ElementTree
 
 import pytest
 
@@ -27,6 +29,7 @@ CHANNELS = {
     "small": Channel(320, 180, fps=25, video_kbps=300, label="small"),
     "hd": Channel(),  # the default: 1280x720
 }
+MPD = "{urn:mpeg:dash:schema:mpd:2011}"
 
 
 def get(url, timeout=30):
@@ -43,6 +46,30 @@ def media_sequence(playlist):
 
 def segments(playlist):
     return re.findall(rb"^(seg\d+\.ts)$", playlist, re.M)
+
+
+def get_with_type(url):
+    with urllib.request.urlopen(url, timeout=30) as answer:
+        return answer.headers["Content-Type"], answer.read()
+
+
+def dash_segments(manifest, representation):
+    """The media segment names the manifest lists for a representation (its
+    SegmentTemplate with $Number$ and a SegmentTimeline)."""
+    root = ElementTree.fromstring(manifest)
+    for element in root.iter(MPD + "Representation"):
+        if element.get("id") != representation:
+            continue
+        template = element.find(MPD + "SegmentTemplate")
+        number = int(template.get("startNumber", "1"))
+        names = []
+        for entry in template.iter(MPD + "S"):
+            for _ in range(int(entry.get("r", "0")) + 1):
+                names.append(template.get("media").replace("$RepresentationID$", representation)
+                             .replace("$Number$", str(number)))
+                number += 1
+        return template.get("initialization").replace("$RepresentationID$", representation), names
+    raise AssertionError(f"no representation {representation} in {manifest!r}")
 
 
 @pytest.fixture(scope="module")
@@ -90,6 +117,47 @@ def test_segments_are_h264_and_aac_at_the_channel_size(site, tmp_path, name):
     assert streams["audio"]["codec_name"] == "aac"
 
 
+def test_dash_manifest_is_live_and_slides_and_old_segments_go(site):
+    base, _ = site
+    content_type, first = get_with_type(base + "/live/small/index.mpd")
+    assert content_type == "application/dash+xml"
+    root = ElementTree.fromstring(first)
+    assert root.get("type") == "dynamic" and root.get("availabilityStartTime"), first
+    assert root.get("suggestedPresentationDelay") == "PT6S", first  # three segments behind the newest
+    sets = sorted(a.get("contentType") for a in root.iter(MPD + "AdaptationSet"))
+    assert sets == ["audio", "video"], first
+    oldest = dash_segments(first, "0")[1][0]
+
+    def slid():
+        manifest = get(base + "/live/small/index.mpd")[1]
+        return manifest if dash_segments(manifest, "0")[1][0] != oldest else None
+    later = wait_until(slid, 40, "the manifest's window to move on")
+    assert 0 < len(dash_segments(later, "0")[1]) <= 6
+    wait_until(lambda: get(f"{base}/live/small/{oldest}")[0] == 404, 40, "the oldest segment to be deleted")
+
+
+@pytest.mark.parametrize("name", sorted(CHANNELS))
+@pytest.mark.parametrize("representation, codec_type, codec, init_type", [
+    ("0", "video", "h264", "video/mp4"),
+    ("1", "audio", "aac", "audio/mp4"),
+])
+def test_dash_segments_carry_the_channel(site, tmp_path, name, representation, codec_type, codec, init_type):
+    base, _ = site
+    init, media = dash_segments(get(f"{base}/live/{name}/index.mpd")[1], representation)
+    init_content_type, init_data = get_with_type(f"{base}/live/{name}/{init}")
+    media_content_type, media_data = get_with_type(f"{base}/live/{name}/{media[-1]}")
+    assert (init_content_type, media_content_type) == (init_type, "video/iso.segment")
+    path = tmp_path / "joined.mp4"
+    path.write_bytes(init_data + media_data)
+    probe = json.loads(subprocess.run(
+        ["ffprobe", "-v", "error", "-show_streams", "-of", "json", str(path)],
+        check=True, capture_output=True).stdout)
+    (stream,) = probe["streams"]
+    assert (stream["codec_type"], stream["codec_name"]) == (codec_type, codec)
+    if codec_type == "video":
+        assert (stream["width"], stream["height"]) == (CHANNELS[name].width, CHANNELS[name].height)
+
+
 def flv_tags(data):
     """(type, first body byte) of each whole tag after the FLV header."""
     offset = struct.unpack(">I", data[5:9])[0] + 4  # header, then PreviousTagSize0
@@ -131,6 +199,10 @@ def test_flv_carries_h264_and_aac_and_its_encoder_ends_with_the_client(site):
     ("/live/small/seg1.ts", 404),
     ("/live/small/../../serve.py", 404),
     ("/live/small/other.txt", 404),
+    ("/live/nowhere/index.mpd", 404),
+    ("/live/small/chunk-0-999999.m4s", 404),
+    ("/live/small/chunk-7-1.m4s", 404),
+    ("/live/small/ffmpeg.log", 404),
     ("/live/", 404),
 ])
 def test_unknown_live_paths(site, path, status):
@@ -146,11 +218,15 @@ def test_player_report_reaches_the_status(site):
     assert streams.wait_for_report(lambda r: r.get("currentTime") == "12.5", 1)
 
 
-def test_idle_encoder_stops(tmp_path):
+@pytest.mark.parametrize("start, running", [
+    (LiveStreams.ensure, LiveStreams.running),
+    (LiveStreams.ensure_dash, LiveStreams.running_dash),
+], ids=["hls", "dash"])
+def test_idle_encoder_stops(tmp_path, start, running):
     with LiveStreams(str(tmp_path), {"small": CHANNELS["small"]}, idle_timeout=1) as streams:
-        streams.ensure("small")
+        start(streams, "small")
         pid = streams.ffmpeg_pids()[0]
-        wait_until(lambda: streams.running() == [], 20, "the idle encoder to stop")
+        wait_until(lambda: running(streams) == [], 20, "the idle encoder to stop")
         wait_until(lambda: not os.path.exists(f"/proc/{pid}"), 20, "ffmpeg to be gone")
 
 
