@@ -331,6 +331,12 @@
     duration: describe(proto, 'duration').get,
     hidden: describe(Document.prototype, 'hidden').get,
     addEventListener: EventTarget.prototype.addEventListener,
+    textTracks: describe(proto, 'textTracks').get,
+    children: describe(Element.prototype, 'children').get,
+    hasAttribute: Element.prototype.hasAttribute,
+    track: describe(HTMLTrackElement.prototype, 'track').get,
+    mode: describe(TextTrack.prototype, 'mode').get,
+    setTrackSource: describe(HTMLTrackElement.prototype, 'src').set,
   };
   const read = (element, getter) => apply(getter, element, []);
 
@@ -347,8 +353,28 @@
       for (const type of ['pause', 'ended', 'durationchange', 'play', 'emptied']) {
         apply(native.addEventListener, element, [type, onMediaEvent]);
       }
+      const tracks = read(element, native.textTracks);
+      for (const type of ['addtrack', 'change']) {
+        apply(native.addEventListener, tracks, [type, () => loadSourcelessTracks(element)]);
+      }
+      loadSourcelessTracks(element);
     }
     return state;
+  }
+
+  // A <track> without a source. This engine never settles one (it should
+  // fail to load at once), and while a shown or hidden track of an element
+  // has not loaded, the element's readyState stays at HAVE_CURRENT_DATA, so
+  // it never plays. video.js adds such a track for the cues it makes itself
+  // (its segment metadata): its streams never started. An empty WebVTT
+  // source lets the track load, adding no cues of its own.
+  const EMPTY_TRACK = 'data:text/vtt,WEBVTT%0A';
+  function loadSourcelessTracks(element) {
+    for (const child of read(element, native.children)) {
+      if (!(child instanceof HTMLTrackElement) || apply(native.hasAttribute, child, ['src'])) continue;
+      if (read(read(child, native.track), native.mode) === 'disabled') continue;
+      apply(native.setTrackSource, child, [EMPTY_TRACK]);
+    }
   }
 
   function asksToPlay(element, state) {
