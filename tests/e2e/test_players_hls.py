@@ -35,8 +35,10 @@ def videojs_page(site, streams, path, pause_at="never"):
 
 
 def first_frame_figures(site):
-    report = latest(site)
-    print(f"video.js: first frame at {float(report['firstFrame']):.2f}s of page time")
+    """Page times (s since the page began) of the first frame shown and of
+    the first report that found the video playing."""
+    first = next((r["clock"] for r in reports(site) if float(r["time"]) > 0 and r["paused"] == "false"), "-1")
+    print(f"video.js: first frame at {float(latest(site)['firstFrame']):.2f}s, playing at {float(first):.2f}s")
 
 
 # The engine stops the element at its first play head, where video.js has
@@ -54,12 +56,6 @@ def test_videojs_live_is_not_left_paused_where_the_engine_ended_it(program, site
         raise AssertionError(f"left paused where the engine ended it: {latest(site)}") from None
 
 
-# Beyond that stop, this engine keeps video.js's element at readyState 2 with
-# the play head still (see the report): these show what is still missing.
-VIDEOJS_STALLS = pytest.mark.xfail(strict=True, reason="the engine holds video.js's stream at readyState 2")
-
-
-@VIDEOJS_STALLS
 def test_main_view_plays_videojs_live_by_itself_with_sound(program, site, hls_stream, sound_server, artifacts):
     videojs_page(site, hls_stream, MAIN_PATH)
     program.start({"PULSE_SERVER": sound_server})
@@ -70,7 +66,6 @@ def test_main_view_plays_videojs_live_by_itself_with_sound(program, site, hls_st
     first_frame_figures(site)
 
 
-@VIDEOJS_STALLS
 def test_schedule_view_plays_videojs_live_by_itself_with_sound(program, site, hls_stream, sound_server, artifacts):
     videojs_page(site, hls_stream, SCHEDULE_PATH)
     site.routes[MAIN_PATH] = b"<!DOCTYPE html><title>quiet</title><body style='background:#000'>"
