@@ -448,8 +448,9 @@
     });
   }
 
-  // An element that plays by autoplay alone is met at its first event.
-  for (const type of ['play', 'pause', 'ended']) {
+  // An element the page never calls play() on is met at its first event
+  // (one held back by a track plays by autoplay only once met here).
+  for (const type of ['loadedmetadata', 'play', 'pause', 'ended']) {
     apply(native.addEventListener, window, [type, (event) => {
       if (event.target instanceof HTMLMediaElement && !elements.has(event.target)) {
         stateOf(event.target);
