@@ -5,8 +5,10 @@ the schedule view.
 video.js (its own HTTP streaming over MediaSource, as this engine cannot play
 HLS itself) sets the live source's duration to where it starts playing; the
 engine then ends playback at once and leaves the element paused while the
-duration grows. The program's live-media script plays such an element on.
-It must not over-reach: a page that pauses on purpose stays paused, a user's
+duration grows. It also adds a <track> without a source (for cues it makes
+itself), which this engine never settles, holding the element at
+HAVE_CURRENT_DATA. The program's live-media script plays such an element on
+and gives such a track an empty source. It must not over-reach: a page that pauses on purpose stays paused, a user's
 click-to-pause holds, and a finite video that ends stays ended."""
 import sys
 from pathlib import Path
