@@ -316,3 +316,167 @@
     trim(state, this);
   }
 })();
+
+// Live media that the engine stopped at its end. A player that sets a live
+// source's duration to where it starts playing (video.js does, to the live
+// edge, with the play head there) makes this engine end playback at once:
+// the play head meets the duration, so the element fires pause and ended
+// and stays paused, while the duration keeps growing behind it. The page
+// asked to play and never sees a reason to ask again. Such an element plays
+// on once the duration has grown past where it stopped.
+//
+// Only then: the page asked to play (play() or autoplay) and has not called
+// pause() since (a click-to-pause goes through the page's pause()); the
+// stop came with the play head at the duration (a pause of the user's
+// through the engine's own controls or the desktop comes mid-stream); and
+// the duration then grew by a whole step, so a duration that creeps
+// forward does not make play and end alternate. A finite video that ends
+// keeps its duration, so it stays ended. A hidden page is resumed when it
+// is shown again, not while nobody sees it.
+(() => {
+  'use strict';
+  const GROWN_SECONDS = 1;  // growth past the stop that counts as more stream to play
+  const AT_END_SECONDS = 0.05;
+
+  const proto = HTMLMediaElement.prototype;
+  const apply = Reflect.apply;
+  const define = Object.defineProperty;
+  const describe = Object.getOwnPropertyDescriptor;
+  const native = {
+    play: proto.play,
+    pause: proto.pause,
+    paused: describe(proto, 'paused').get,
+    ended: describe(proto, 'ended').get,
+    autoplay: describe(proto, 'autoplay').get,
+    currentTime: describe(proto, 'currentTime').get,
+    duration: describe(proto, 'duration').get,
+    hidden: describe(Document.prototype, 'hidden').get,
+    addEventListener: EventTarget.prototype.addEventListener,
+    textTracks: describe(proto, 'textTracks').get,
+    children: describe(Element.prototype, 'children').get,
+    hasAttribute: Element.prototype.hasAttribute,
+    track: describe(HTMLTrackElement.prototype, 'track').get,
+    mode: describe(TextTrack.prototype, 'mode').get,
+    setTrackSource: describe(HTMLTrackElement.prototype, 'src').set,
+  };
+  const read = (element, getter) => apply(getter, element, []);
+
+  // Media element -> { wants: 'play' | 'pause' | null (none yet: autoplay
+  // decides), stoppedAt: the play head where the engine stopped it, or NaN }.
+  const elements = new WeakMap();
+  const stopped = new Set();  // WeakRefs to elements waiting for more stream
+
+  function stateOf(element) {
+    let state = elements.get(element);
+    if (!state) {
+      state = { wants: null, stoppedAt: NaN, ref: new WeakRef(element) };
+      elements.set(element, state);
+      for (const type of ['pause', 'ended', 'durationchange', 'play', 'emptied']) {
+        apply(native.addEventListener, element, [type, onMediaEvent]);
+      }
+      const tracks = read(element, native.textTracks);
+      for (const type of ['addtrack', 'change']) {
+        apply(native.addEventListener, tracks, [type, () => loadSourcelessTracks(element)]);
+      }
+      loadSourcelessTracks(element);
+    }
+    return state;
+  }
+
+  // A <track> without a source. This engine never settles one (it should
+  // fail to load at once), and while a shown or hidden track of an element
+  // has not loaded, the element's readyState stays at HAVE_CURRENT_DATA, so
+  // it never plays. video.js adds such a track for the cues it makes itself
+  // (its segment metadata): its streams never started. An empty WebVTT
+  // source lets the track load, adding no cues of its own.
+  const EMPTY_TRACK = 'data:text/vtt,WEBVTT%0A';
+  function loadSourcelessTracks(element) {
+    for (const child of read(element, native.children)) {
+      if (!(child instanceof HTMLTrackElement) || apply(native.hasAttribute, child, ['src'])) continue;
+      if (read(read(child, native.track), native.mode) === 'disabled') continue;
+      apply(native.setTrackSource, child, [EMPTY_TRACK]);
+    }
+  }
+
+  function asksToPlay(element, state) {
+    return state.wants === 'play' || (state.wants === null && read(element, native.autoplay));
+  }
+
+  function onMediaEvent(event) {
+    const element = this;
+    const state = stateOf(element);
+    switch (event.type) {
+      case 'emptied':  // a new load: what the page asked of the old one is done
+        state.wants = null;
+        disarm(state);
+        return;
+      case 'play':
+        disarm(state);
+        return;
+      case 'pause':
+      case 'ended': {
+        const time = read(element, native.currentTime);
+        const duration = read(element, native.duration);
+        if (Number.isFinite(duration) && time >= duration - AT_END_SECONDS && asksToPlay(element, state)) {
+          state.stoppedAt = time;
+          stopped.add(state.ref);
+        }
+        return;
+      }
+      case 'durationchange':
+        resume(element, state);
+    }
+  }
+
+  function disarm(state) {
+    state.stoppedAt = NaN;
+    stopped.delete(state.ref);
+  }
+
+  function resume(element, state) {
+    if (Number.isNaN(state.stoppedAt) || !asksToPlay(element, state)) return;
+    if (!read(element, native.paused)) return disarm(state);
+    // Still ended, play() would start over from the beginning.
+    if (read(element, native.ended) || !(read(element, native.duration) >= state.stoppedAt + GROWN_SECONDS)) return;
+    if (read(document, native.hidden)) return;
+    disarm(state);
+    const started = apply(native.play, element, []);
+    if (started) started.catch(() => {});
+  }
+
+  apply(native.addEventListener, document, ['visibilitychange', () => {
+    if (read(document, native.hidden)) return;
+    for (const ref of [...stopped]) {
+      const element = ref.deref();
+      if (!element) stopped.delete(ref);
+      else resume(element, stateOf(element));
+    }
+  }]);
+
+  // The page's own play() and pause(), whoever calls them on its behalf.
+  for (const [name, wants] of [['play', 'play'], ['pause', 'pause']]) {
+    const original = native[name];
+    define(proto, name, {
+      ...describe(proto, name),
+      value: {
+        [name]() {
+          const state = stateOf(this);
+          state.wants = wants;
+          disarm(state);
+          return apply(original, this, arguments);
+        },
+      }[name],
+    });
+  }
+
+  // An element the page never calls play() on is met at its first event
+  // (one held back by a track plays by autoplay only once met here).
+  for (const type of ['loadedmetadata', 'play', 'pause', 'ended']) {
+    apply(native.addEventListener, window, [type, (event) => {
+      if (event.target instanceof HTMLMediaElement && !elements.has(event.target)) {
+        stateOf(event.target);
+        apply(onMediaEvent, event.target, [event]);
+      }
+    }, true]);
+  }
+})();
