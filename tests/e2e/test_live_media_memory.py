@@ -169,9 +169,12 @@ def kept_per_buffer(site, since=0):
 
 def test_flvjs_keeping_everything_is_released_and_memory_stays_flat(program, site, tmp_path, artifacts):
     """flv.js as its README sets it up, not told the stream is live, keeps
-    all it appends. The network process holds the first ~150 MiB of an
-    endless response and lets it go minutes later, so growth is the slope
-    over readings every few seconds, never two readings."""
+    all it appends. Growth is the slope over readings every few seconds of
+    the tree's private dirty memory, leaving out the network process: that
+    holds the first ~150 MiB of an endless response at the stream's rate and
+    lets it go all at once minutes later, a step that would hide growth in
+    the web process (where the media is kept) from any slope or pair of
+    readings spanning it."""
     stream = LiveFlvStream(tmp_path / "media", rate=f"{FLVJS_MBIT}M")
     serve(site, tmp_path / "media", filled_page("player-flvjs.html", left=0, top=0, source=LiveFlvStream.PATH))
     site.handlers[LiveFlvStream.PATH] = stream.serve
@@ -190,8 +193,10 @@ def test_flvjs_keeping_everything_is_released_and_memory_stays_flat(program, sit
             xtools.wait_until(lambda: time.monotonic() - started >= len(readings) * FLVJS_INTERVAL,
                               2 * FLVJS_INTERVAL, "the next reading", interval=0.5)
         last, kept = report(), kept_per_buffer(site, kept_since)
+        network = lambda tree: sum(kib for n, kib in tree.values() if n.startswith("WebKitNetwork")) / 1024
         totals = [sum(kib for _, kib in tree.values()) / 1024 for _, tree in readings]
-        growth = statistics.linear_regression([t / 60 for t, _ in readings], totals).slope
+        held = [total - network(tree) for total, (_, tree) in zip(totals, readings)]
+        growth = statistics.linear_regression([t / 60 for t, _ in readings], held).slope
         names = sorted({n for _, tree in readings for n, _ in tree.values()})
         (artifacts / "flvjs-private-dirty.csv").write_text(
             "seconds,total_kib," + ",".join(names) + "\n" + "".join(
@@ -199,8 +204,10 @@ def test_flvjs_keeping_everything_is_released_and_memory_stays_flat(program, sit
                 ",".join(str(sum(k for n, k in tree.values() if n == name)) for name in names) + "\n"
                 for t, tree in readings))
         behind = [b for _, each in kept for b in each]
-        print(f"\nflv.js at {FLVJS_MBIT} Mbit/s: private dirty {totals[0]:.0f} -> {totals[-1]:.0f} MiB over "
-              f"{readings[-1][0]:.0f} s, slope {growth:+.1f} MiB/min (stream {FLVJS_STREAM_MIB_PER_MIN:.0f}); "
+        print(f"\nflv.js at {FLVJS_MBIT} Mbit/s: private dirty of the tree {totals[0]:.0f} -> {totals[-1]:.0f} MiB, "
+              f"without the network process {held[0]:.0f} -> {held[-1]:.0f} MiB over {readings[-1][0]:.0f} s, "
+              f"slope {growth:+.1f} MiB/min (stream {FLVJS_STREAM_MIB_PER_MIN:.0f}); network process peak "
+              f"{max(network(tree) for _, tree in readings):.0f} MiB, last {network(readings[-1][1]):.0f} MiB; "
               f"kept {min(behind):.0f}-{max(behind):.0f} s behind over {len(kept[-1][1])} source buffers; "
               f"play head {float(begun['time']):.0f} -> {float(last['time']):.0f} s, "
               f"dropped {last['dropped']} of {last['decoded']}")
@@ -210,7 +217,7 @@ def test_flvjs_keeping_everything_is_released_and_memory_stays_flat(program, sit
                 assert KEPT_SECONDS - 5 <= seconds <= KEPT_SECONDS + 15, \
                     f"a source buffer kept {seconds:.0f} s behind the play head at {head:.0f} s: {each}"
         assert float(last["time"]) - float(begun["time"]) >= 0.9 * FLVJS_MEASURED_SECONDS, (begun, last)
-        # Kept media grows the tree by the stream's rate; released, it stays within noise.
+        # Kept media grows the web process by the stream's rate; released, it stays within noise.
         assert growth <= FLVJS_STREAM_MIB_PER_MIN / 4, f"the tree grew by {growth:.1f} MiB a minute"
     finally:
         stream.stop()
