@@ -17,6 +17,11 @@ off, is released the same way. The tree's memory swings by ~130 MiB about
 once a minute with FLV, so there the test is what the <video> keeps: about a
 minute behind the play head, over and over, with playback undisturbed.
 
+flv.js in its README's set-up, not told the stream is live, keeps all it
+appends too; from a 6 Mbit/s HTTP-FLV stream each of its source buffers is
+released to about a minute behind the play head, and the web side's private
+dirty memory stays flat.
+
 The release reaches a <video> wherever the page's own script alone can see
 it (in a shadow root, outside the document) and however the page's player
 made and attached its source. Sources the page drops are dropped by the

@@ -1,6 +1,7 @@
 // What the page's player made to feed its <video>: which kind of media
 // source (MediaSource or ManagedMediaSource), its source buffers with their
-// types, and for each how many seconds it holds behind the play head.
+// types, and for each how many seconds it holds behind the play head; and
+// what the engine offers (ManagedMediaSource, video frame callbacks).
 // Reported to /source-buffers every second. Load it before the player.
 (function () {
   'use strict';
