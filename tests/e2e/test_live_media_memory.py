@@ -208,6 +208,7 @@ def test_flvjs_keeping_everything_is_released_and_memory_stays_flat(program, sit
                 f"{t:.1f},{sum(k for _, k in tree.values())}," +
                 ",".join(str(sum(k for n, k in tree.values() if n == name)) for name in names) + "\n"
                 for t, tree in readings))
+        assert kept, "the page told nothing of its source buffers"
         behind = [b for _, each in kept for b in each]
         print(f"\nflv.js at {FLVJS_MBIT} Mbit/s: private dirty of the tree {totals[0]:.0f} -> {totals[-1]:.0f} MiB, "
               f"without the network process {held[0]:.0f} -> {held[-1]:.0f} MiB over {readings[-1][0]:.0f} s, "
@@ -216,14 +217,13 @@ def test_flvjs_keeping_everything_is_released_and_memory_stays_flat(program, sit
               f"kept {min(behind):.0f}-{max(behind):.0f} s behind over {len(kept[-1][1])} source buffers; "
               f"play head {float(begun['time']):.0f} -> {float(last['time']):.0f} s, "
               f"dropped {last['dropped']} of {last['decoded']}")
-        assert kept, "the page told nothing of its source buffers"
         for head, each in kept:
             for seconds in each:
                 assert KEPT_SECONDS - 5 <= seconds <= KEPT_SECONDS + 15, \
                     f"a source buffer kept {seconds:.0f} s behind the play head at {head:.0f} s: {each}"
         assert float(last["time"]) - float(begun["time"]) >= 0.9 * FLVJS_MEASURED_SECONDS, (begun, last)
         # Kept media grows the web process by the stream's rate; released, it stays within noise.
-        assert growth <= FLVJS_STREAM_MIB_PER_MIN / 4, f"the tree grew by {growth:.1f} MiB a minute"
+        assert growth <= FLVJS_STREAM_MIB_PER_MIN / 4, f"the tree but its network process grew by {growth:.1f} MiB a minute"
     finally:
         stream.stop()
 
