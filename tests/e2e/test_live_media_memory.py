@@ -223,7 +223,8 @@ def test_flvjs_keeping_everything_is_released_and_memory_stays_flat(program, sit
                     f"a source buffer kept {seconds:.0f} s behind the play head at {head:.0f} s: {each}"
         assert float(last["time"]) - float(begun["time"]) >= 0.9 * FLVJS_MEASURED_SECONDS, (begun, last)
         # Kept media grows the web process by the stream's rate; released, it stays within noise.
-        assert growth <= FLVJS_STREAM_MIB_PER_MIN / 4, f"the tree but its network process grew by {growth:.1f} MiB a minute"
+        assert growth <= FLVJS_STREAM_MIB_PER_MIN / 4, \
+            f"the tree but its network process grew by {growth:.1f} MiB a minute"
     finally:
         stream.stop()
 
