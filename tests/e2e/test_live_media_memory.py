@@ -27,6 +27,7 @@ it (in a shadow root, outside the document) and however the page's player
 made and attached its source. Sources the page drops are dropped by the
 program too: a page that makes MediaSources and revokes their URLs without
 end keeps the web process's memory where it was."""
+import os
 import statistics
 import time
 
@@ -216,7 +217,7 @@ def test_flvjs_keeping_everything_is_released_and_memory_stays_flat(program, sit
               f"{max(network(tree) for _, tree in readings):.0f} MiB, last {network(readings[-1][1]):.0f} MiB; "
               f"kept {min(behind):.0f}-{max(behind):.0f} s behind over {len(kept[-1][1])} source buffers; "
               f"play head {float(begun['time']):.0f} -> {float(last['time']):.0f} s, "
-              f"dropped {last['dropped']} of {last['decoded']}")
+              f"{last['decoded']} frames decoded, {last['dropped']} dropped; load {os.getloadavg()[0]:.1f}")
         for head, each in kept:
             for seconds in each:
                 assert KEPT_SECONDS - 5 <= seconds <= KEPT_SECONDS + 15, \

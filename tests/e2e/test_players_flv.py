@@ -42,4 +42,5 @@ def test_flv_player_plays_live_by_itself_with_sound(program, site, hls_stream, s
     report, buffers = latest(site), source_buffers(site)
     print(f"{player} in the {view} view: first frame at {float(report['firstFrame']):.2f}s of page time; "
           f"sources {buffers.get('kinds')} ({buffers.get('types')}); "
-          f"ManagedMediaSource offered: {buffers.get('managedOffered')}; frame callbacks {buffers.get('frameCallbacks')}")
+          f"ManagedMediaSource offered: {buffers.get('managedOffered')}; "
+          f"frame callbacks offered: {buffers.get('frameCallbacks')}")
