@@ -216,8 +216,7 @@ def test_flvjs_keeping_everything_is_released_and_memory_stays_flat(program, sit
               f"slope {growth:+.1f} MiB/min (stream {FLVJS_STREAM_MIB_PER_MIN:.0f}); network process peak "
               f"{max(network(tree) for _, tree in readings):.0f} MiB, last {network(readings[-1][1]):.0f} MiB; "
               f"kept {min(behind):.0f}-{max(behind):.0f} s behind over {len(kept[-1][1])} source buffers; "
-              f"play head {float(begun['time']):.0f} -> {float(last['time']):.0f} s, "
-              f"{last['decoded']} frames decoded, {last['dropped']} dropped; load {os.getloadavg()[0]:.1f}")
+              f"play head {float(begun['time']):.0f} -> {float(last['time']):.0f} s; load {os.getloadavg()[0]:.1f}")
         for head, each in kept:
             for seconds in each:
                 assert KEPT_SECONDS - 5 <= seconds <= KEPT_SECONDS + 15, \
