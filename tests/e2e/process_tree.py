@@ -51,6 +51,22 @@ def memory_kib(pid):
     return value("Pss"), value("Pss_Anon") + value("Pss_Shmem")
 
 
+def private_dirty_kib(pid):
+    """The process's private dirty memory in KiB (0 once it has gone): what
+    it alone holds and has written, so what a leak of its own grows, whoever
+    else maps the same libraries."""
+    try:
+        rollup = Path(f"/proc/{pid}/smaps_rollup").read_text()
+    except OSError:
+        return 0
+    return int((re.search(r"^Private_Dirty:\s+(\d+) kB", rollup, re.M) or [0, 0])[1])
+
+
+def tree_private_dirty(pid):
+    """{pid: (name, private dirty KiB)} for the process and all its descendants."""
+    return {p: (name(p), private_dirty_kib(p)) for p in descendants(pid)}
+
+
 def tree_memory(pid):
     """{pid: (name, PSS KiB, non-file PSS KiB)} for the process and all its
     descendants."""

@@ -17,11 +17,17 @@ off, is released the same way. The tree's memory swings by ~130 MiB about
 once a minute with FLV, so there the test is what the <video> keeps: about a
 minute behind the play head, over and over, with playback undisturbed.
 
+flv.js in its README's set-up, not told the stream is live, keeps all it
+appends too; from a 6 Mbit/s HTTP-FLV stream each of its source buffers is
+released to about a minute behind the play head, and the web side's private
+dirty memory stays flat.
+
 The release reaches a <video> wherever the page's own script alone can see
 it (in a shadow root, outside the document) and however the page's player
 made and attached its source. Sources the page drops are dropped by the
 program too: a page that makes MediaSources and revokes their URLs without
 end keeps the web process's memory where it was."""
+import os
 import statistics
 import time
 
@@ -30,7 +36,7 @@ import pytest
 import process_tree
 import xtools
 from media_streams import FINITE_PATH, LiveFlvStream, LiveStream, make_finite, serve, video_page
-from site_server import PAGES
+from site_server import PAGES, filled_page
 
 KEPT_SECONDS = 60       # what stays behind the play head
 GROWTH_BOUND = 15       # MiB per minute, a quarter of the stream's ~60
@@ -145,6 +151,80 @@ def test_a_live_flv_stream_is_released_behind_the_play_head(program, site, tmp_p
         assert last["dropped"] - begun["dropped"] <= (last["total"] - begun["total"]) / 100, \
             f"frames were dropped while media was released: {begun} -> {last}"
         seek_back_into_what_was_kept(site)
+    finally:
+        stream.stop()
+
+
+FLVJS_MBIT = 6             # the stream's rate: ~43 MiB a minute kept by a player that keeps everything
+FLVJS_STREAM_MIB_PER_MIN = FLVJS_MBIT * 1e6 / 8 * 60 / 2**20
+FLVJS_WARM_UP = KEPT_SECONDS + 15   # play head seconds: the kept minute filled, releasing begun
+FLVJS_MEASURED_SECONDS = 210
+FLVJS_INTERVAL = 3
+
+
+def kept_per_buffer(site, since=0):
+    """(play head, [seconds each source buffer holds behind it]) as the page's
+    source-buffers.js told it, oldest first."""
+    found = []
+    for r in site.requests_for("/source-buffers")[since:]:
+        behind = [float(b) for b in r["query"].get("behind", "").split(",") if b]
+        if behind:
+            found.append((float(r["query"]["t"]), behind))
+    return found
+
+
+def test_flvjs_keeping_everything_is_released_and_memory_stays_flat(program, site, tmp_path, artifacts):
+    """flv.js as its README sets it up, not told the stream is live, keeps
+    all it appends. Growth is the slope over readings every few seconds of
+    the tree's private dirty memory, leaving out the network process: that
+    holds the first ~150 MiB of an endless response at the stream's rate and
+    lets it go all at once minutes later, a step that would hide growth in
+    the web process (where the media is kept) from any slope or pair of
+    readings spanning it."""
+    stream = LiveFlvStream(tmp_path / "media", rate=f"{FLVJS_MBIT}M")
+    serve(site, tmp_path / "media", filled_page("player-flvjs.html", left=0, top=0, source=LiveFlvStream.PATH))
+    site.handlers[LiveFlvStream.PATH] = stream.serve
+    try:
+        program.start()
+        pid = program.process.pid
+        playing = lambda r: r["paused"] == "false" and float(r["time"]) > 0
+        report = lambda: (site.requests_for("/playback") or [{"query": {"paused": "true", "time": "0"}}])[-1]["query"]
+        xtools.wait_until(lambda: playing(report()), 60, "flv.js to play")
+        xtools.wait_until(lambda: float(report()["time"]) >= FLVJS_WARM_UP, 3 * FLVJS_WARM_UP,
+                          "the kept minute to fill")
+        begun, kept_since = report(), len(site.requests_for("/source-buffers"))
+        readings, started = [], time.monotonic()
+        while (now := time.monotonic() - started) < FLVJS_MEASURED_SECONDS:
+            readings.append((now, process_tree.tree_private_dirty(pid)))
+            xtools.wait_until(lambda: time.monotonic() - started >= len(readings) * FLVJS_INTERVAL,
+                              2 * FLVJS_INTERVAL, "the next reading", interval=0.5)
+        last, kept = report(), kept_per_buffer(site, kept_since)
+        network = lambda tree: sum(kib for n, kib in tree.values() if n.startswith("WebKitNetwork")) / 1024
+        totals = [sum(kib for _, kib in tree.values()) / 1024 for _, tree in readings]
+        held = [total - network(tree) for total, (_, tree) in zip(totals, readings)]
+        growth = statistics.linear_regression([t / 60 for t, _ in readings], held).slope
+        names = sorted({n for _, tree in readings for n, _ in tree.values()})
+        (artifacts / "flvjs-private-dirty.csv").write_text(
+            "seconds,total_kib," + ",".join(names) + "\n" + "".join(
+                f"{t:.1f},{sum(k for _, k in tree.values())}," +
+                ",".join(str(sum(k for n, k in tree.values() if n == name)) for name in names) + "\n"
+                for t, tree in readings))
+        assert kept, "the page told nothing of its source buffers"
+        behind = [b for _, each in kept for b in each]
+        print(f"\nflv.js at {FLVJS_MBIT} Mbit/s: private dirty of the tree {totals[0]:.0f} -> {totals[-1]:.0f} MiB, "
+              f"without the network process {held[0]:.0f} -> {held[-1]:.0f} MiB over {readings[-1][0]:.0f} s, "
+              f"slope {growth:+.1f} MiB/min (stream {FLVJS_STREAM_MIB_PER_MIN:.0f}); network process peak "
+              f"{max(network(tree) for _, tree in readings):.0f} MiB, last {network(readings[-1][1]):.0f} MiB; "
+              f"kept {min(behind):.0f}-{max(behind):.0f} s behind over {len(kept[-1][1])} source buffers; "
+              f"play head {float(begun['time']):.0f} -> {float(last['time']):.0f} s; load {os.getloadavg()[0]:.1f}")
+        for head, each in kept:
+            for seconds in each:
+                assert KEPT_SECONDS - 5 <= seconds <= KEPT_SECONDS + 15, \
+                    f"a source buffer kept {seconds:.0f} s behind the play head at {head:.0f} s: {each}"
+        assert float(last["time"]) - float(begun["time"]) >= 0.9 * FLVJS_MEASURED_SECONDS, (begun, last)
+        # Kept media grows the web process by the stream's rate; released, it stays within noise.
+        assert growth <= FLVJS_STREAM_MIB_PER_MIN / 4, \
+            f"the tree but its network process grew by {growth:.1f} MiB a minute"
     finally:
         stream.stop()
 

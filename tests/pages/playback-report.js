@@ -2,7 +2,8 @@
 // at each media event, for pages whose player library makes or wraps the
 // element itself. Load it before the player: it notes what play() answers,
 // whoever calls it. The fields are live-video.html's, plus the duration, the
-// buffered ranges, ended, and the page time of the first frame shown.
+// buffered ranges, ended, and the page time of the first frame shown (or
+// ready to show).
 (function () {
   'use strict';
   let playResult = 'none', failure = '', firstFrame = -1, watched = null;
@@ -30,8 +31,16 @@
     watched = element;
     for (const name of ['playing', 'pause', 'waiting', 'error', 'stalled', 'ended'])
       element.addEventListener(name, () => report(name));
-    const frame = () => { firstFrame = performance.now() / 1000; report('first-frame'); };
+    const frame = () => {
+      if (firstFrame >= 0) return;
+      firstFrame = performance.now() / 1000;
+      report('first-frame');
+    };
+    // This engine offers video frame callbacks but never calls them for media
+    // from a MediaSource: the first frame also counts once it is ready to show.
     if (element.requestVideoFrameCallback) element.requestVideoFrameCallback(frame);
+    if (element.readyState >= HTMLMediaElement.HAVE_CURRENT_DATA) frame();
+    else element.addEventListener('loadeddata', frame, {once: true});
   }
 
   function report(event) {
