@@ -186,8 +186,8 @@ def watch(site, program, window, rectangle, sound):
     decoded = int(end["decoded"]) - int(begin["decoded"])
     dropped = int(end["dropped"]) - int(begin["dropped"])
     stalls = len([r for r in reports(site) if r["event"] == "waiting"])
-    print(f"played {played:.2f}s of {wall:.2f}s; {decoded} frames decoded, {dropped} dropped; {stalls} stalls;"
-          f" load {os.getloadavg()[0]:.1f}")
+    print(f"playing at {float(first['clock']):.2f}s (page time); played {played:.2f}s of {wall:.2f}s;"
+          f" {decoded} frames decoded, {dropped} dropped; {stalls} stalls; load {os.getloadavg()[0]:.1f}")
     assert played >= 0.9 * wall, (played, wall)
     assert decoded > 0 and dropped <= 0.02 * decoded, (decoded, dropped)
     moving(window, rectangle)
