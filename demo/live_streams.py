@@ -393,12 +393,7 @@ class LiveStreams:
             "-hls_start_number_source", "epoch",
             "-hls_segment_filename", os.path.join(directory, "seg%d.ts"),
             os.path.join(directory, "index.m3u8")]
-        log = open(os.path.join(directory, "ffmpeg.log"), "wb")
-        try:
-            process = self._spawn_from_launcher(args, stdout=log, stderr=log)
-        finally:
-            log.close()
-        return _Encoder(process, directory, "index.m3u8")
+        return self._encoder(args, directory, "index.m3u8")
 
     # -- DASH --------------------------------------------------------------
     # An encoder of its own, started only when DASH is asked for: a channel
@@ -416,12 +411,16 @@ class LiveStreams:
             "-init_seg_name", "init-$RepresentationID$.m4s",
             "-media_seg_name", "chunk-$RepresentationID$-$Number$.m4s",
             os.path.join(directory, "index.mpd")]
+        return self._encoder(args, directory, "index.mpd")
+
+    def _encoder(self, args, directory, manifest):
+        """Starts ffmpeg with args, its output logged to the folder's ffmpeg.log."""
         log = open(os.path.join(directory, "ffmpeg.log"), "wb")
         try:
             process = self._spawn_from_launcher(args, stdout=log, stderr=log)
         finally:
             log.close()
-        return _Encoder(process, directory, "index.mpd")
+        return _Encoder(process, directory, manifest)
 
     def _spawn_from_launcher(self, args, **kwargs):
         reply = queue.Queue()
