@@ -42,6 +42,7 @@ PROGRAMS = ("vantelo", "surf", "chromium")
 SIZES = {"720p": Channel(1280, 720, video_kbps=2500, label="bench 720p"),
          "1080p": Channel(1920, 1080, video_kbps=5000, label="bench 1080p")}
 AUTOPLAY = "--autoplay-policy=no-user-gesture-required"
+DASH_PLAYERS = ("shaka-player", "dash.js")
 
 
 def parse_arguments():
@@ -68,7 +69,7 @@ class Site:
     that each launch finds it live."""
 
     def __init__(self, port, scratch, player=None):
-        self.scratch, self.streams = scratch, None
+        self.scratch, self.streams, self.player = scratch, None, player
         site = self
 
         class Streams:
@@ -86,6 +87,8 @@ class Site:
         self.streams = LiveStreams(tempfile.mkdtemp(dir=self.scratch),
                                    {f"px{i}": channel for i in (1, 2, 3)}, idle_timeout=None).start()
         self.streams.ensure("px1")
+        if self.player in DASH_PLAYERS:  # started before the first launch, as the HLS one is
+            self.streams.ensure_dash("px1")
 
     def stop_streams(self):
         if self.streams:

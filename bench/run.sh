@@ -4,7 +4,8 @@
 # and measures on a fresh Xvfb screen with openbox.
 # Extra arguments go to bench.py (--runs N, --window S, --keep-logs, ...).
 #   bench/run.sh live [ARGS]   the live-TV benchmark instead (bench/live.py:
-#                              live HLS at 720p and 1080p, --runs N, --window S)
+#                              live HLS at 720p and 1080p, --runs N, --window S,
+#                              --player NAME for another web player)
 #   bench/run.sh soak [MIN]    the long live watch, by hand (default 30 minutes
 #                              per program)
 set -euo pipefail
