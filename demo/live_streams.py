@@ -288,11 +288,18 @@ class LiveStreams:
             return
         now = time.monotonic()
         encoders = []
-        with self._lock:
+        # A request starting an encoder holds the lock while it waits for
+        # this thread to spawn it: waiting here would stall both (and every
+        # report) until the spawn times out. Busy now: sweep next second.
+        if not self._lock.acquire(blocking=False):
+            return
+        try:
             for table in (self._hls, self._dash):
                 idle = [name for name, enc in table.items()
                         if now - enc.last_request > self.idle_timeout]
                 encoders += [table.pop(name) for name in idle]
+        finally:
+            self._lock.release()
         for enc in encoders:
             _kill(enc.process)
 

@@ -48,6 +48,18 @@ def serve_demo_channel(site, streams, player):
     site.handlers[LIVE_PAGE] = live_page
 
 
+def asked(site, most=40):
+    """The paths the program asked the site for, newest last, repeats
+    counted, for a failure to say how far the page got."""
+    paths = []
+    for request in site.requests:
+        if paths and paths[-1][0] == request["path"]:
+            paths[-1][1] += 1
+        else:
+            paths.append([request["path"], 1])
+    return ", ".join(f"{path} ×{count}" if count > 1 else path for path, count in paths[-most:])
+
+
 @pytest.mark.parametrize("player", PLAYERS)
 def test_each_demo_channel_plays_by_itself_with_sound(program, site, streams, sound_server, player,  # noqa: F811
                                                       artifacts):
@@ -55,7 +67,8 @@ def test_each_demo_channel_plays_by_itself_with_sound(program, site, streams, so
     program.start({"PULSE_SERVER": sound_server})
     first = streams.wait_for_report(lambda r: r.get("engine") == player and r.get("state") == "playing"
                                     and float(r.get("currentTime", 0)) > 0, 90)
-    assert first, f"{player} never played; last report: {(streams.reports() or [{}])[-1]}"
+    assert first, (f"{player} never played; last report: {(streams.reports() or [{}])[-1]};"
+                   f" the page asked for: {asked(site)}")
     assert first["muted"] == "false" and first["blocked"] == "false", first
     later = streams.wait_for_report(lambda r: r.get("page") == first["page"] and r.get("state") == "playing"
                                     and float(r["currentTime"]) >= float(first["currentTime"]) + 3, 30)
