@@ -75,4 +75,5 @@ def test_each_demo_channel_plays_by_itself_with_sound(program, site, streams, so
     assert later, f"{player} stopped; last report: {streams.reports()[-1]}"
     moving(program.window, PICTURE)
     xtools.save_screenshot(artifacts / f"demo-{player}.png", program.window)
-    print(f"{player}: first frame at {first['firstFrameMs']} ms, playing at {first['playingMs']} ms")
+    print(f"{player}: first frame at {first['firstFrameMs']} ms, playing at {first['playingMs']} ms;"
+          f" errors it got over: {later.get('warning') or 'none'}")

@@ -41,7 +41,8 @@ var PexaroLive = (function () {
 
   // Each player: the stream type it plays, its files under vendor/, and how
   // it starts on the page's <video> (or in the box, for xgplayer, which makes
-  // its own). start(video, src, host) returns {media, destroy, fail(cb)}.
+  // its own). start(video, src, on) gets on.started(), on.fail(reason) and
+  // on.warn(what) to call, and returns {media, destroy}.
   var PLAYERS = {
     "hls.js": {
       type: "hls", files: ["hls.js-1.7.4/hls.min.js"],
@@ -80,7 +81,11 @@ var PexaroLive = (function () {
         shaka.polyfill.installAll();
         if (!shaka.Player.isBrowserSupported()) throw new Error("shaka-player: browser not supported");
         var player = new shaka.Player();
-        player.addEventListener("error", function (event) { on.fail("shaka " + event.detail.code); });
+        // Recoverable errors (a segment that failed once) shaka handles itself.
+        player.addEventListener("error", function (event) {
+          if (event.detail.severity === shaka.util.Error.Severity.CRITICAL) on.fail("shaka " + event.detail.code);
+          else on.warn("shaka " + event.detail.code);
+        });
         player.attach(video).then(function () { return player.load(src); }).then(on.started, function (error) {
           on.fail("shaka " + (error && error.code));
         });
@@ -91,8 +96,15 @@ var PexaroLive = (function () {
       type: "dash", files: ["dash.js-5.2.1/dash.all.min.js"],
       start: function (video, src, on) {
         var player = dashjs.MediaPlayer().create();
+        // dash.js reports errors it gets over too: a clock sync with its
+        // default time server that fails (no internet, or the server has
+        // none) comes within a second and it plays on the local clock. Only
+        // a manifest it cannot load or read, or no media source, ends it.
+        var FATAL = [10, 11, 23];  // manifest parsing, manifest loading, MediaSource capability
         player.on(dashjs.MediaPlayer.events.ERROR, function (event) {
-          on.fail("dash.js " + (event.error && (event.error.message || event.error.code)));
+          var error = event.error || {};
+          if (FATAL.indexOf(error.code) >= 0) on.fail("dash.js " + (error.message || error.code));
+          else on.warn("dash.js " + error.code + " " + (error.message || ""));
         });
         player.initialize(video, src, true);
         return { media: video, destroy: function () { player.destroy(); } };
@@ -153,13 +165,14 @@ var PexaroLive = (function () {
     var engine = null, media = video, failed = false, reporter = 0;
     var status = { page: Math.random().toString(36).slice(2, 10), type: stream.type, src: stream.src, engine: name,
                    state: "loading", muted: !!options.muted, blocked: false, firstFrameMs: -1, playingMs: -1,
-                   error: "" };
+                   error: "", warning: "" };
 
     function fail(reason) {
       if (failed) return;
       failed = true;
       status.state = "error";
       status.error = String(reason);
+      send();  // the failure reaches the server before the page stops reporting
       // Later, never inside play(): the page's handler may use what play() returns.
       if (options.onFail) setTimeout(function () { options.onFail(status.error); }, 0);
     }
@@ -208,7 +221,9 @@ var PexaroLive = (function () {
     } else {
       Promise.all(player.files.map(load)).then(function () {
         if (failed) return;
-        engine = player.start(video, stream.src, { started: start, fail: fail });
+        engine = player.start(video, stream.src, { started: start, fail: fail, warn: function (what) {
+          status.warning = what;  // an error the player gets over, for /live/status
+        } });
         media = engine.media;
         media.muted = !!options.muted;
         watch(media);
@@ -226,11 +241,12 @@ var PexaroLive = (function () {
       return status;
     }
 
-    reporter = setInterval(function () {
+    function send() {
       var s = snapshot(), q = [];
       for (var k in s) q.push(encodeURIComponent(k) + "=" + encodeURIComponent(s[k]));
       fetch("/live/report?" + q.join("&"), { cache: "no-store" }).catch(function () {});
-    }, 1000);
+    }
+    reporter = setInterval(send, 1000);
 
     return {
       status: snapshot,
