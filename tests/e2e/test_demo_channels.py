@@ -27,7 +27,14 @@ PLAYERS = ["hls.js", "mpegts.js", "video.js", "shaka-player", "dash.js", "flv.js
 @pytest.fixture(scope="module")
 def streams(tmp_path_factory):
     live = LiveStreams(tmp_path_factory.mktemp("live"),
-                       channels={"tv": Channel(640, 360, video_kbps=800, label="TV")}).start()
+                       channels={"tv": Channel(640, 360, video_kbps=800, label="TV")}, idle_timeout=None).start()
+    # Both encoders run from the start, as on a site whose channel is on air:
+    # dash.js joining a DASH encoder in its first seconds starts at its very
+    # first segments, where this engine now and then fails the video with
+    # MEDIA_ERR_SRC_NOT_SUPPORTED about 1.9 s in (seen 3 times in 13 runs of
+    # this file); later segments play.
+    live.ensure("tv")
+    live.ensure_dash("tv")
     yield live
     live.stop()
 
