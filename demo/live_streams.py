@@ -492,10 +492,7 @@ class LiveStreams:
                 return True
             self._send_file(handler, playlist, "application/vnd.apple.mpegurl", head)
         elif file.startswith("seg") and file.endswith(".ts") and file[3:-3].isdigit():
-            with self._lock:
-                enc = self._hls.get(name)
-                if enc:
-                    enc.last_request = time.monotonic()
+            self._watched(self._hls, name)
             local = os.path.join(self.workdir, name, file)
             self._send_file(handler, local, "video/mp2t", head)
         elif file == "index.mpd":
@@ -506,10 +503,7 @@ class LiveStreams:
                 return True
             self._send_file(handler, manifest, "application/dash+xml", head, _dash_delay)
         elif DASH_SEGMENT.fullmatch(file):
-            with self._lock:
-                enc = self._dash.get(name)
-                if enc:
-                    enc.last_request = time.monotonic()
+            self._watched(self._dash, name)
             # Initialization segments are plain MP4 (video/ or audio/ by their
             # set); media segments are ISO segments.
             kind = ("audio/mp4" if file.startswith("init-1") else "video/mp4") if file.startswith("init-") \
@@ -518,6 +512,13 @@ class LiveStreams:
         else:
             handler.send_error(404, "Not Found")
         return True
+
+    def _watched(self, table, name):
+        """A segment was asked for: the channel's encoder is not idle."""
+        with self._lock:
+            enc = table.get(name)
+            if enc:
+                enc.last_request = time.monotonic()
 
     @staticmethod
     def _send_file(handler, local, content_type, head, transform=None):

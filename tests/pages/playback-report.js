@@ -43,23 +43,21 @@
     else element.addEventListener('loadeddata', frame, {once: true});
   }
 
+  // What a report says before the player has made its video.
+  const NO_VIDEO = { currentTime: 0, paused: true, muted: false, volume: 0, readyState: 0, duration: NaN,
+                     buffered: { length: 0 }, ended: false };
+
   function report(event) {
     const element = video();
-    if (!element) {
-      fetch('/playback?' + new URLSearchParams({event, time: 0, clock: performance.now() / 1000, paused: true,
-                                                 muted: false, volume: 0, ready: 0, play: playResult, decoded: 0,
-                                                 dropped: 0, fullscreen: 0, failure, duration: 'NaN',
-                                                 buffered: '', ended: false, firstFrame})).catch(() => {});
-      return;
-    }
-    watch(element);
-    const quality = element.getVideoPlaybackQuality ? element.getVideoPlaybackQuality() : {};
+    if (element) watch(element);
+    const media = element || NO_VIDEO;
+    const quality = media.getVideoPlaybackQuality ? media.getVideoPlaybackQuality() : {};
     const values = {
-      event, time: element.currentTime, clock: performance.now() / 1000, paused: element.paused,
-      muted: element.muted, volume: element.volume, ready: element.readyState, play: playResult,
+      event, time: media.currentTime, clock: performance.now() / 1000, paused: media.paused,
+      muted: media.muted, volume: media.volume, ready: media.readyState, play: playResult,
       decoded: quality.totalVideoFrames || 0, dropped: quality.droppedVideoFrames || 0,
-      fullscreen: document.fullscreenElement ? 1 : 0, failure, duration: element.duration,
-      buffered: ranges(element.buffered), ended: element.ended, firstFrame,
+      fullscreen: document.fullscreenElement ? 1 : 0, failure, duration: media.duration,
+      buffered: ranges(media.buffered), ended: media.ended, firstFrame,
     };
     fetch('/playback?' + new URLSearchParams(values)).catch(() => {});
   }

@@ -39,6 +39,24 @@ var PexaroLive = (function () {
     });
   }
 
+  // flv.js and its successor mpegts.js share one interface; library() gives
+  // the global the script defines once loaded.
+  function flvStyle(file, library, config) {
+    return {
+      type: "flv", files: [file],
+      start: function (video, src, on) {
+        var lib = library();
+        if (!lib.isSupported()) throw new Error("no MSE for FLV");
+        var player = lib.createPlayer({ type: "flv", isLive: true, url: src }, config);
+        player.on(lib.Events.ERROR, function (type, detail) { on.fail(type + " " + detail); });
+        player.attachMediaElement(video);
+        player.load();
+        on.started();
+        return { media: video, destroy: function () { player.destroy(); } };
+      }
+    };
+  }
+
   // Each player: the stream type it plays, its files under vendor/, and how
   // it starts on the page's <video> (or in the box, for xgplayer, which makes
   // its own). start(video, src, on) gets on.started(), on.fail(reason) and
@@ -110,31 +128,9 @@ var PexaroLive = (function () {
         return { media: video, destroy: function () { player.destroy(); } };
       }
     },
-    "mpegts.js": {
-      type: "flv", files: ["mpegts.js-1.8.2/mpegts.js"],
-      start: function (video, src, on) {
-        if (!mpegts.isSupported()) throw new Error("no MSE for FLV");
-        var player = mpegts.createPlayer({ type: "flv", isLive: true, url: src },
-                                         { enableStashBuffer: false, liveBufferLatencyChasing: true });
-        player.on(mpegts.Events.ERROR, function (type, detail) { on.fail(type + " " + detail); });
-        player.attachMediaElement(video);
-        player.load();
-        on.started();
-        return { media: video, destroy: function () { player.destroy(); } };
-      }
-    },
-    "flv.js": {
-      type: "flv", files: ["flv.js-1.6.2/flv.min.js"],
-      start: function (video, src, on) {
-        if (!flvjs.isSupported()) throw new Error("no MSE for FLV");
-        var player = flvjs.createPlayer({ type: "flv", isLive: true, url: src });
-        player.on(flvjs.Events.ERROR, function (type, detail) { on.fail(type + " " + detail); });
-        player.attachMediaElement(video);
-        player.load();
-        on.started();
-        return { media: video, destroy: function () { player.destroy(); } };
-      }
-    },
+    "mpegts.js": flvStyle("mpegts.js-1.8.2/mpegts.js", function () { return mpegts; },
+                          { enableStashBuffer: false, liveBufferLatencyChasing: true }),
+    "flv.js": flvStyle("flv.js-1.6.2/flv.min.js", function () { return flvjs; }),
     "xgplayer": {
       type: "flv", files: ["xgplayer-3.0.26/xgplayer.min.css", "xgplayer-3.0.26/xgplayer.min.js",
                            "xgplayer-flv-3.0.24/xgplayer-flv.min.js"],
